@@ -1,0 +1,32 @@
+# Adds every direct sub-folder of the current source folder that has its own
+# CMakeLists.txt, so a new tool, test area or benchmark needs no edit here.
+function(veltrano_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${children})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# veltrano_test(NAME SOURCES a.cpp b.cpp [LIBS x y] [GL])
+# One GoogleTest executable, each test case registered with CTest. GL tests
+# link the support library, which opens a hidden window (starting Xvfb when
+# there is no display). Tests run in the run folder, beside the show's data.
+function(veltrano_test name)
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE veltrano_engine GTest::gtest_main ${ARG_LIBS})
+  if(ARG_GL)
+    target_link_libraries(${name} PRIVATE veltrano_test_support)
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${VELTRANO_RUN_DIR} DISCOVERY_TIMEOUT 120)
+endfunction()
+
+# veltrano_benchmark(NAME SOURCES a.cpp [LIBS x y])
+function(veltrano_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE veltrano_engine benchmark::benchmark ${ARG_LIBS})
+endfunction()
