@@ -1,0 +1,89 @@
+#include "png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace png {
+namespace {
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+int colorTypeFor(int channels) {
+    switch (channels) {
+        case 1: return PNG_COLOR_TYPE_GRAY;
+        case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
+        case 3: return PNG_COLOR_TYPE_RGB;
+        case 4: return PNG_COLOR_TYPE_RGBA;
+        default: return -1;
+    }
+}
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+}  // namespace
+
+bool write(const std::string& path, const Image& image, std::string* error) {
+    const int colorType = colorTypeFor(image.channels);
+    if (colorType < 0 || image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != size_t(image.width) * image.height * image.channels)
+        return fail(error, "bad image for " + path);
+    File file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return fail(error, "cannot create " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return fail(error, "out of memory writing " + path);
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return fail(error, "write error on " + path);
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t stride = size_t(image.width) * image.channels;
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.pixels.data() + stride * y);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool read(const std::string& path, Image* image, std::string* error) {
+    File file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return fail(error, "cannot open " + path);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return fail(error, "out of memory reading " + path);
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return fail(error, path + " is not a readable PNG");
+    }
+    png_init_io(png, file.get());
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_read_update_info(png, info);
+    image->width = int(png_get_image_width(png, info));
+    image->height = int(png_get_image_height(png, info));
+    image->channels = int(png_get_channels(png, info));
+    const size_t stride = size_t(image->width) * image->channels;
+    image->pixels.assign(stride * image->height, 0);
+    for (int y = 0; y < image->height; ++y)
+        png_read_row(png, image->pixels.data() + stride * y, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace png
