@@ -1,0 +1,37 @@
+// The show's clock: DemoTime, whole milliseconds since start(), derived from
+// a high-resolution counter. The counter comes through a replaceable time
+// source, so the offline renderer can hold one fixed time per frame; the
+// system tick count that a few effects scroll by goes through the same seam.
+#pragma once
+#include <cstdint>
+
+struct TimeSource {
+    int64_t (*counter)();
+    int64_t (*frequency)();
+    uint32_t (*tickCount)();
+};
+
+class DemoClock {
+public:
+    void setSource(const TimeSource& source) { source_ = source; }
+
+    void calibrate() { frequency_ = source_.frequency(); }
+    int64_t counter() const { return source_.counter(); }
+    void start() { startCount_ = counter(); }
+    // Milliseconds since start(). Before calibrate() the frequency counts as
+    // 1, so an uncalibrated clock yields raw ticks times 1000 (saturated).
+    int64_t now();
+    uint32_t tickCount() const { return source_.tickCount(); }
+
+    // (ticks * 1000) / frequency, truncated toward zero, without overflowing.
+    static int64_t ticksToMilliseconds(int64_t ticks, int64_t frequency);
+
+private:
+    TimeSource source_ = systemSource();
+    int64_t startCount_ = 0;
+    int64_t frequency_ = 0;
+
+    static TimeSource systemSource();
+};
+
+extern DemoClock demoClock;

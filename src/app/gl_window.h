@@ -1,0 +1,79 @@
+// GlWindow: the one object that owns the screen. It opens the window and GL
+// context through the platform layer, keeps the main loop's flags, brackets
+// every frame (clear, swap, frame-rate title), carries the frame's DemoTime
+// and the flags texture binding shares with mesh drawing, and draws the
+// frame's queued translucent triangles farthest first.
+//
+// The show always draws an 800 x 600 virtual screen; restoreViewport() maps
+// it onto the real drawable (letterboxed, centred), so the picture is whole
+// whatever size the window system gave. Depends on platform/, the clock, the
+// camera and the texture bank.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+struct SortedTriangle {
+    float a[5], b[5], c[5];  // x, y, z, u, v in eye coordinates
+    float distance;
+};
+
+class GlWindow {
+public:
+    static constexpr int kTriangleCapacity = 10000;
+
+    int64_t frameTime = 0;
+    int running = 1;
+    int contextReady = 0;
+    int loaded = 0;
+
+    void setVirtualSize() { width_ = 800, height_ = 600; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Opens the window and context and initialises GL. On failure prints
+    // the reason on stderr (and, when asked, in an "Error" message box).
+    bool open(const platform::WindowRequest& request, bool errorBox);
+    bool initGl(int width, int height);
+    void resize(int width, int height);
+    void restoreViewport() const;
+    void destroy();
+
+    void setupGlState();
+    void beginFrame();
+    void endFrame();
+
+    // Returns false (and drops the triangle) once the frame's queue is full.
+    bool queueTriangle(float ax, float ay, float az, float au, float av,
+                       float bx, float by, float bz, float bu, float bv,
+                       float cx, float cy, float cz, float cu, float cv, int textureIndex);
+    int triangleCount() const { return triangleCount_; }
+
+    int multitexture() const { return multitexture_; }
+    void setMultitexture(int value) { multitexture_ = value; }
+    int blending() const { return blending_; }
+    void setBlending(int value) { blending_ = value; }
+
+    // Called after the frame is finished and before the swap: the offline
+    // renderer reads the back buffer here.
+    void (*beforeSwap)() = nullptr;
+
+private:
+    void drawSortedTriangles();
+    void updateTitle();
+
+    int multitexture_ = 0;
+    int blending_ = 0;
+    int64_t previousTime_ = 0;
+    int64_t fpsAccumulator_ = 0;
+    int64_t frameCount_ = 0;
+    int width_ = 800;
+    int height_ = 600;
+    int triangleCount_ = 0;
+    int triangleTextures_[kTriangleCapacity];
+    SortedTriangle triangles_[kTriangleCapacity];
+    int order_[kTriangleCapacity];
+};
+
+extern GlWindow glWindow;

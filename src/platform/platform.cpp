@@ -1,0 +1,127 @@
+#include "platform/platform.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+Uint32 closeEvent = 0;
+
+void requestGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// The desktop keeps its mode when it is already as wide as the show;
+// otherwise ask for an exclusive mode of the show's size.
+Uint32 fullscreenFlagFor(const WindowRequest& request) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == request.width)
+        return SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_WINDOW_FULLSCREEN;
+}
+
+SDL_Window* createShowWindow(const WindowRequest& request, Uint32 flags) {
+    if (request.hidden)
+        return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                request.width, request.height, flags | SDL_WINDOW_HIDDEN);
+    flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* created = SDL_CreateWindow(request.title, 0, 0, request.width, request.height, flags);
+    if (!created) return nullptr;
+    // A display that refuses the mode still gives a fullscreen window at its
+    // own size; the engine maps its virtual screen onto whatever it gets.
+    SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, request.width, request.height, 0, nullptr};
+    SDL_SetWindowDisplayMode(created, &mode);
+    SDL_SetWindowFullscreen(created, fullscreenFlagFor(request));
+    return created;
+}
+
+}  // namespace
+
+WindowResult openWindow(const WindowRequest& request, std::string* detail) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (detail) *detail = SDL_GetError();
+        return WindowResult::NoVideo;
+    }
+    closeEvent = SDL_RegisterEvents(1);
+    requestGlAttributes();
+    window = createShowWindow(request, SDL_WINDOW_OPENGL);
+    if (!window) {
+        if (detail) *detail = SDL_GetError();
+        return WindowResult::NoPixelFormat;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
+        if (detail) *detail = SDL_GetError();
+        closeWindow();
+        return WindowResult::NoContext;
+    }
+    SDL_GL_SetSwapInterval(0);
+    if (!request.hidden) SDL_ShowCursor(SDL_DISABLE);
+    return WindowResult::Ok;
+}
+
+void closeWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);  // leaving fullscreen puts the desktop mode back
+    context = nullptr;
+    window = nullptr;
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool windowOpen() { return window != nullptr; }
+
+void drawableSize(int* width, int* height) {
+    *width = *height = 0;
+    if (window) SDL_GL_GetDrawableSize(window, width, height);
+}
+
+void swapBuffers() {
+    if (window) SDL_GL_SwapWindow(window);
+}
+
+void setTitle(const char* title) {
+    if (window) SDL_SetWindowTitle(window, title);
+}
+
+void showErrorBox(const char* caption, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+Events pumpEvents() {
+    Events seen;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT || (closeEvent && event.type == closeEvent))
+            seen.closeRequested = true;
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            seen.closeRequested = true;
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+            seen.escapePressed = true;
+    }
+    return seen;
+}
+
+void postClose() {
+    if (!closeEvent) return;
+    SDL_Event event{};
+    event.type = closeEvent;
+    SDL_PushEvent(&event);
+}
+
+int64_t performanceCounter() {
+    static const Uint64 origin = SDL_GetPerformanceCounter();
+    return int64_t(SDL_GetPerformanceCounter() - origin);
+}
+
+int64_t performanceFrequency() { return int64_t(SDL_GetPerformanceFrequency()); }
+
+uint32_t tickCount() { return SDL_GetTicks(); }
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The one layer that knows SDL: the window and its GL context, the display
+// mode, events, the performance counter, the window title, message boxes and,
+// for headless use, a private X server. Everything above it sees only these
+// functions, so the rest of the engine stays free of SDL.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct WindowRequest {
+    int width = 800;
+    int height = 600;
+    bool hidden = false;      // offline rendering and tests: an unseen window of exactly width x height
+    const char* title = "";
+};
+
+enum class WindowResult {
+    Ok,
+    NoVideo,        // SDL could not reach a display
+    NoPixelFormat,  // no double-buffered RGBA visual with depth
+    NoContext,      // the GL context could not be created or made current
+};
+
+// The show's window: borderless, topmost, covering the display, with the
+// display switched to the requested size unless it is already that wide (the
+// mode comes back when the window closes). A display that cannot switch still
+// yields a window at whatever size it offers. Hidden windows are plain
+// offscreen-sized windows. The context is current on return.
+WindowResult openWindow(const WindowRequest& request, std::string* detail);
+void closeWindow();
+bool windowOpen();
+
+void drawableSize(int* width, int* height);
+void swapBuffers();
+void setTitle(const char* title);
+void showErrorBox(const char* caption, const char* text);
+
+// What the event pump saw since the last call.
+struct Events {
+    bool closeRequested = false;  // window-manager close, or a posted close
+    bool escapePressed = false;
+};
+Events pumpEvents();
+void postClose();
+
+// The high-resolution counter, counted from the first call so that it stays
+// small on machines with a long uptime, and its ticks per second.
+int64_t performanceCounter();
+int64_t performanceFrequency();
+// Milliseconds since start-up (the system tick count the billboards scroll by).
+uint32_t tickCount();
+
+// Makes sure X clients have a display: when DISPLAY is unset, starts a private
+// Xvfb (stopped at exit) and points DISPLAY at it. False if none can be had.
+bool ensureDisplay(std::string* detail);
+
+}  // namespace platform

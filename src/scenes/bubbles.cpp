@@ -1,0 +1,4 @@
+#include "scenes/scenes.h"
+
+// Not drawn yet: the scene's window in the schedule stays black.
+void drawBubblesScene(int64_t) {}

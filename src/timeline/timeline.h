@@ -1,0 +1,8 @@
+// The body of every frame: the fixed schedule of scenes by DemoTime, the
+// fade list, the beat pulses and white flashes over it, and the end of the
+// show. Nothing is kept between frames; every frame decides afresh.
+#pragma once
+
+namespace Timeline {
+void runFrame();
+}

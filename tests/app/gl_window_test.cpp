@@ -1,0 +1,87 @@
+#include <GL/glew.h>
+
+#include "app/gl_window.h"
+#include "math/camera.h"
+#include "support/gl_test_context.h"
+
+namespace {
+
+// Bank indices 0 and 1 as flat red and green textures (GL names 2000, 2001).
+void makeFlatTextures() {
+    const unsigned char colours[2][3] = {{255, 0, 0}, {0, 255, 0}};
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, 2000 + i);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, colours[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+}
+
+// A triangle over the screen's centre at eye depth z.
+void queueCentreTriangle(float z, int texture) {
+    glWindow.queueTriangle(-1, -1, z, 0, 0, 1, -1, z, 0, 0, 0, 1, z, 0, 0, texture);
+}
+
+class GlWindowTest : public test::GlTest {
+protected:
+    void SetUp() override {
+        test::GlTest::SetUp();
+        makeFlatTextures();
+        test::holdDemoTime(0);
+        camera.setNearPlane(0.1f);
+        camera.setFarPlane(10);
+        camera.perspective(0);
+        glDisable(GL_DEPTH_TEST);  // only the drawing order decides the colour
+    }
+};
+
+TEST_F(GlWindowTest, QueuedTrianglesDrawFarthestFirstWhateverTheQueueOrder) {
+    for (bool nearFirst : {false, true}) {
+        glWindow.beginFrame();
+        if (nearFirst) {
+            queueCentreTriangle(-2, 1);
+            queueCentreTriangle(-5, 0);
+        } else {
+            queueCentreTriangle(-5, 0);
+            queueCentreTriangle(-2, 1);
+        }
+        glWindow.beginFrame();  // (re)starts an empty queue
+        EXPECT_EQ(glWindow.triangleCount(), 0);
+        if (nearFirst) {
+            queueCentreTriangle(-2, 1);
+            queueCentreTriangle(-5, 0);
+        } else {
+            queueCentreTriangle(-5, 0);
+            queueCentreTriangle(-2, 1);
+        }
+        // endFrame would swap; draw the queue the way it does, then look.
+        glWindow.beforeSwap = [] {
+            const test::Rgb centre = test::readPixel(400, 300);
+            EXPECT_EQ(centre, (test::Rgb{0, 255, 0})) << "the near green triangle must be drawn last";
+        };
+        glWindow.endFrame();
+        glWindow.beforeSwap = nullptr;
+        glPopMatrix();  // the extra beginFrame's push
+    }
+}
+
+TEST_F(GlWindowTest, QueueDropsTrianglesBeyondItsCapacity) {
+    glWindow.beginFrame();
+    for (int i = 0; i < GlWindow::kTriangleCapacity; ++i)
+        ASSERT_TRUE(glWindow.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
+    EXPECT_FALSE(glWindow.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
+    EXPECT_EQ(glWindow.triangleCount(), GlWindow::kTriangleCapacity);
+    glWindow.endFrame();
+}
+
+TEST_F(GlWindowTest, FrameBracketRestoresTheModelviewMatrix) {
+    float before[16], after[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, before);
+    glWindow.beginFrame();
+    glTranslatef(1, 2, 3);
+    queueCentreTriangle(-3, 0);
+    glWindow.endFrame();
+    glGetFloatv(GL_MODELVIEW_MATRIX, after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(before[i], after[i]) << i;
+}
+
+}  // namespace

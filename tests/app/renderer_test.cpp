@@ -1,0 +1,59 @@
+// veltrano-render run as its users run it, from the run folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "png_io.h"
+
+namespace {
+
+int run(const std::string& arguments) {
+    const int status = std::system(("./veltrano-render " + arguments + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every pixel's channels lie between lo and hi.
+void expectUniform(const png::Image& image, int lo, int hi) {
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    int outside = 0;
+    for (uint8_t v : image.pixels) outside += (v < lo || v > hi);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(RendererTest, FramesWhereNoSceneDrawsAreWhiteOrBlack) {
+    const std::string dir = ::testing::TempDir();
+    struct Case { int time; int lo, hi; } cases[] = {
+        {165000, 255, 255},  // the first white flash, at full strength
+        {50000, 0, 0},       // fade out and fade in meet: opaque black
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/frame" + std::to_string(c.time) + ".png";
+        ASSERT_EQ(run("--time " + std::to_string(c.time) + " --out " + path), 0);
+        png::Image image;
+        ASSERT_TRUE(png::read(path, &image));
+        expectUniform(image, c.lo, c.hi);
+    }
+}
+
+TEST(RendererTest, RangeWritesOneFilePerStepAndIsDeterministic) {
+    const std::string dir = ::testing::TempDir() + "/range";
+    ASSERT_EQ(run("--from 164900 --to 165100 --step 100 --out-dir " + dir), 0);
+    png::Image a, b;
+    ASSERT_TRUE(png::read(dir + "/frame-165000.png", &a));
+    ASSERT_TRUE(png::read(dir + "/frame-165100.png", &b));
+    ASSERT_EQ(run("--time 165100 --out " + dir + "/again.png"), 0);
+    png::Image again;
+    ASSERT_TRUE(png::read(dir + "/again.png", &again));
+    EXPECT_EQ(b.pixels, again.pixels);
+}
+
+TEST(RendererTest, BadArgumentsGetUsageAndStatus2) {
+    for (const char* arguments : {"", "--time", "--time -5 --out x.png", "--time 10", "--from 5 --to 1 --step 1 --out-dir d",
+                                  "--time 10 --out x.png --step 3", "--frobnicate 1"})
+        EXPECT_EQ(run(arguments), 2) << arguments;
+}
+
+}  // namespace

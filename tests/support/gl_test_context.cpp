@@ -1,0 +1,56 @@
+#include "support/gl_test_context.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/gl_window.h"
+
+namespace test {
+
+bool openGlContext() {
+    static const bool opened = [] {
+        std::string error;
+        if (!platform::ensureDisplay(&error)) {
+            std::fprintf(stderr, "no display: %s\n", error.c_str());
+            return false;
+        }
+        glWindow.setVirtualSize();
+        return glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano test"}, false);
+    }();
+    return opened;
+}
+
+Rgb readPixel(int x, int y) {
+    GLint buffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+    glReadBuffer(GLenum(buffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    unsigned char rgb[3] = {0, 0, 0};
+    glReadPixels(x, glWindow.height() - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+}  // namespace test
+
+#include "app/demo_clock.h"
+
+namespace test {
+namespace {
+int64_t held = 0;
+}
+
+void holdDemoTime(int64_t ms) {
+    static const bool installed = [] {
+        demoClock.setSource({[] { return held; }, [] { return int64_t(1000); }, [] { return uint32_t(held); }});
+        held = 0;
+        demoClock.calibrate();
+        demoClock.start();
+        return true;
+    }();
+    (void)installed;
+    held = ms;
+}
+
+}  // namespace test

@@ -1,0 +1,74 @@
+#include "offline_renderer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/demo_clock.h"
+#include "app/gl_window.h"
+#include "app/main_loop.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+int64_t heldTime = 0;
+png::Image* captureTarget = nullptr;
+
+TimeSource heldSource() {
+    return {[] { return heldTime; }, [] { return int64_t(1000); }, [] { return uint32_t(heldTime); }};
+}
+
+// GL's rows run bottom up; PNG's top down.
+void readBackBuffer() {
+    if (!captureTarget) return;
+    const int w = glWindow.width(), h = glWindow.height();
+    std::vector<uint8_t> rows(size_t(w) * h * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    captureTarget->width = w;
+    captureTarget->height = h;
+    captureTarget->channels = 3;
+    captureTarget->pixels.resize(rows.size());
+    const size_t stride = size_t(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&captureTarget->pixels[stride * y], &rows[stride * (h - 1 - y)], stride);
+}
+
+}  // namespace
+
+bool OfflineRenderer::open(std::string* error) {
+    if (!platform::ensureDisplay(error)) return false;
+    demoClock.setSource(heldSource());
+    glWindow.setVirtualSize();
+    if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano render"}, false)) {
+        *error = "cannot open a GL window";
+        return false;
+    }
+    glWindow.beforeSwap = readBackBuffer;
+    heldTime = 0;
+    startShowOnce();
+    return true;
+}
+
+png::Image OfflineRenderer::renderFrame(int64_t time) {
+    heldTime = time;
+    png::Image frame;
+    captureTarget = &frame;
+    Timeline::runFrame();
+    captureTarget = nullptr;
+    return frame;
+}
+
+void OfflineRenderer::render(const std::vector<int64_t>& times, int64_t step,
+                             void (*sink)(int64_t, const png::Image&, void*), void* user) {
+    int64_t previous = INT64_MIN;
+    for (int64_t time : times) {
+        if (previous == INT64_MIN || time - previous != step) {
+            for (int k = kPreRollFrames; k >= 1; --k) renderFrame(std::max<int64_t>(0, time - k * kPreRollStep));
+        }
+        sink(time, renderFrame(time), user);
+        previous = time;
+    }
+}

@@ -1,0 +1,29 @@
+// Renders frames of the show at chosen DemoTimes, headless and
+// deterministically: the same engine and start-up as the show, drawn into a
+// hidden 800 x 600 window with the clock held at one fixed time per frame,
+// each frame read back from the back buffer before the swap.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "png_io.h"
+
+class OfflineRenderer {
+public:
+    // Frames leading up to a requested time, so that state the show carries
+    // from frame to frame (camera, projection, GL state, the random
+    // sequence) is what it would be there.
+    static constexpr int kPreRollFrames = 10;
+    static constexpr int64_t kPreRollStep = 20;
+
+    // Opens the window and runs the start-up; false with a reason on failure.
+    bool open(std::string* error);
+    // Renders the frames times[0], times[1], ... (ascending), each preceded by
+    // the pre-roll when it is not directly after the previous one.
+    void render(const std::vector<int64_t>& times, int64_t step,
+                void (*sink)(int64_t time, const png::Image& frame, void* user), void* user);
+
+private:
+    png::Image renderFrame(int64_t time);
+};
