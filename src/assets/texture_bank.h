@@ -1,17 +1,108 @@
-// TextureBank: the textures of the embedded texture pack, addressed by index
-// (GL name 2000 + index), and their binding with its per-frame cache.
+// TextureBank: every 2D texture of the show and its one cube map. Loads the
+// embedded texture pack (resource 778) once at start-up, registers each entry
+// under its name (bank index i is GL texture 2000 + i), uploads the images,
+// answers name look-ups and sizes, and binds textures with a per-frame cache,
+// switching blending and a second texture unit on and off as the texture's
+// flags ask. The model pack adds further names (without images) afterwards.
+//
+// The pack's headers and payloads are parsed by assets/texture_pack.h (no GL);
+// this module uploads what it returns. Depends on the resource stream, the
+// BWL decoder, GlWindow (flags, frame bracket, frame time) and the loading
+// screen of the start-up.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "assets/texture_pack.h"
 
 class TextureBank {
 public:
+    static constexpr int kCapacity = texture_pack::kMaxEntries;  // names, pack entries plus later adds
+    static constexpr int kNameBytes = texture_pack::kNameBytes;
+    static constexpr int kMaxFrames = texture_pack::kMaxFrames;
+    static constexpr int kGreyMapSlots = 32;
+    static constexpr int kGreyMapSide = 64;
+    static constexpr int kGreyMapBytes = kGreyMapSide * kGreyMapSide;
+    static constexpr uint32_t kFirstGlName = 2000;
+    static constexpr uint32_t kLoadingPackId = 778;
+
+    // kinds: what the bank keeps beside the texture.
+    static constexpr int kKindPlain = 0;
+    static constexpr int kKindGreyPending = -1;
+    static constexpr int kKindLuminanceAlpha = -266;
+    // kindRequest values of add().
+    static constexpr int kRequestGreyMap = 1;
+    static constexpr int kRequestLuminanceAlpha = 266;
+    // alphaModes: 255 opaque, 0 colour-keyed, anything else a constant alpha.
+    static constexpr int kAlphaOpaque = 255;
+    static constexpr int kAlphaColourKey = 0;
+
+    // Empties the bank (lastIndex -1, no grey copies).
     void reset();
+    // Loads the embedded texture pack completely and writes "log.txt".
     void loadPack();
-    // Forgets the last bound index so the next bind really binds.
-    void invalidateBinding() { lastBound_ = -2; }
+    // The same from pack bytes the caller holds (tests, tools).
+    void loadPackBytes(const uint8_t* data, size_t length);
+
+    // Registers name unless it is already present. Names beyond the
+    // capacity or longer than 99 characters are refused and reported.
+    void add(const char* name, int alphaMode, int kindRequest);
+    // Highest bank index whose name equals name byte for byte, or -1.
+    int find(const char* name) const;
+    int count() const { return lastIndex_ + 1; }
+    const char* name(int index) const;
+
+    // Size of the image loaded for the entry (0 when it has none).
+    int width(int index) const;
+    int height(int index) const;
+    int alphaMode(int index) const;
+    int kind(int index) const;
+    uint32_t glName(int index) const;
+    uint32_t cubeMap() const { return cubeMap_; }
+    int greyMapCount() const { return greyMapCount_; }
+    // The 8-bit grey copy in a slot (64 x 64 bytes), or null.
+    const uint8_t* greyMap(int slot) const;
+    // Entry fields as read from the pack (by bank index of a pack entry).
+    const TextureEntry& entry(int index) const;
+
+    // Binding (cache of the last bound index, blend and overlay handling).
     void bind(int index);
+    void invalidateBinding() { lastBound_ = -1; }
+    void releaseLayers();
+    void resolveSequences();
+    void dropUnit1();
+    void dropUnits1And2();
+    void bindOnUnit(int unit, int envMode, int index);
+    void bindOnUnitNamed(int unit, int envMode, const char* name);
+    // Bank index of overlay frame k of a sequence texture (after resolveSequences).
+    int frameTexture(int index, int frame) const;
+    // Texture environment mode resolveSequences derived from overlayMode.
+    int overlayEnvMode(int index) const;
 
 private:
-    int lastBound_ = -2;
+    bool valid(int index) const { return index >= 0 && index <= lastIndex_; }
+    void loadFromStream();
+    void bindOverlay(int index);
+
+    static constexpr size_t kPixelBytes = texture_pack::kPixelBytes;
+    static constexpr size_t kCompressedBytes = texture_pack::kCompressedBytes;
+
+    uint8_t pixels_[kPixelBytes];
+    uint8_t compressed_[kCompressedBytes];
+    uint8_t greyMaps_[kGreyMapSlots][kGreyMapBytes];
+    uint32_t glNames_[kCapacity];
+    int kinds_[kCapacity];
+    int alphaModes_[kCapacity];
+    int frameTextures_[kCapacity][kMaxFrames];
+    int overlayEnvModes_[kCapacity];
+    int lastBound_ = -1;
+    int greyMapCount_ = 0;
+    int lastIndex_ = -1;
+    int currentWidth_ = 0;
+    int currentHeight_ = 0;
+    texture_pack::Headers headers_;
+    char names_[kCapacity][kNameBytes];
+    uint32_t cubeMap_ = 0;
 };
 
 extern TextureBank textureBank;
