@@ -1,7 +1,39 @@
 #include "app/music_player.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdio>
+
 MusicPlayer musicPlayer;
 
-// Silent until the audio back end lands; the show's timing never depends on it.
-void MusicPlayer::play(const char*) {}
-void MusicPlayer::stop() {}
+namespace {
+
+Mix_Music* music = nullptr;
+
+// Sound is optional: the one line says why it is missing, and the picture
+// keeps exactly the same timing.
+void reportSilence(const char* why, const char* detail) {
+    std::fprintf(stderr, "no sound: %s (%s)\n", why, detail);
+}
+
+}  // namespace
+
+void MusicPlayer::play(const char* fileName) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return reportSilence("no audio device", SDL_GetError());
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
+        return reportSilence("the audio output cannot be opened", Mix_GetError());
+    open_ = true;
+    music = Mix_LoadMUS(fileName);
+    if (!music) return reportSilence("cannot play the soundtrack", Mix_GetError());
+    if (Mix_PlayMusic(music, -1) != 0) reportSilence("cannot start the soundtrack", Mix_GetError());
+}
+
+bool MusicPlayer::playing() const { return open_ && Mix_PlayingMusic() != 0; }
+
+void MusicPlayer::stop() {
+    if (!open_) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+}

@@ -1,0 +1,3 @@
+#include "app/demo_random.h"
+
+DemoRandom demoRandom;

@@ -1,0 +1,50 @@
+// FrameBuffer: one off-screen render target (EXT_framebuffer_object) with
+// optional depth and stencil renderbuffers chosen by flag bits, and a colour
+// texture its owner creates and attaches. The show's one target is
+// `renderTarget` (512 x 512, 32-bit depth) with its colour texture
+// `renderTexture`, made by the start-up. Depends on GL (GLEW).
+#pragma once
+#include <GL/glew.h>
+
+class FrameBuffer {
+public:
+    // Flag bits; within each group the lowest set bit wins.
+    enum : int {
+        kDepth16 = 1, kDepth24 = 2, kDepth32 = 4,
+        kStencil1 = 16, kStencil4 = 32, kStencil8 = 64, kStencil16 = 128,
+    };
+
+    FrameBuffer(int width, int height, int flags) : flags_(flags), width_(width), height_(height) {}
+    ~FrameBuffer();
+    FrameBuffer(const FrameBuffer&) = delete;
+    FrameBuffer& operator=(const FrameBuffer&) = delete;
+
+    bool create();
+    GLuint createColorTexture(GLenum format, GLint internalFormat);
+    bool attachColorTexture(GLenum target, GLuint texture, int attachmentIndex);
+    bool attachDepthTexture(GLenum target, GLuint texture);
+    bool bind();
+    bool unbind();
+    bool isComplete();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    GLuint depthBuffer() const { return depthBuffer_; }
+    GLuint stencilBuffer() const { return stencilBuffer_; }
+
+    // The renderbuffer formats the flags ask for, 0 for none.
+    static GLenum depthFormat(int flags);
+    static GLenum stencilFormat(int flags);
+
+private:
+    GLuint attachRenderbuffer(GLenum format, GLenum attachment);
+
+    int flags_;
+    int width_, height_;
+    GLuint framebuffer_ = 0;
+    GLuint depthBuffer_ = 0;
+    GLuint stencilBuffer_ = 0;
+};
+
+extern FrameBuffer renderTarget;
+extern GLuint renderTexture;
