@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
-TextFile::TextFile(const char* fileName) : path_(fileName ? fileName : "") {
+TextFile::TextFile(const char* fileName, int64_t maxLength) : path_(fileName ? fileName : "") {
     std::replace(path_.begin(), path_.end(), '\\', '/');
-    load();
+    load(std::min(maxLength, kMaxLength));
 }
 
-void TextFile::load() {
+void TextFile::load(int64_t maxLength) {
     FILE* file = std::fopen(path_.c_str(), "rb");
     if (file == nullptr) return;
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size >= 0 && size < kMaxLength && std::fseek(file, 0, SEEK_SET) == 0) {
+    if (size >= 0 && size <= maxLength && std::fseek(file, 0, SEEK_SET) == 0) {
         bytes_.resize(static_cast<size_t>(size));
         // The length is the count the read really returned.
         bytes_.resize(std::fread(bytes_.data(), 1, bytes_.size(), file));

@@ -13,7 +13,9 @@ public:
     // Files of this size or more are refused: lengths are signed 32-bit.
     static constexpr int64_t kMaxLength = INT32_MAX;
 
-    explicit TextFile(const char* fileName);
+    // Callers that know their files are small pass a tighter limit; a file
+    // longer than maxLength is refused like a missing one.
+    explicit TextFile(const char* fileName, int64_t maxLength = kMaxLength);
 
     // Copies min(n, remaining) bytes to destination and advances the cursor;
     // -1 (nothing copied) once the cursor is at the end. A negative n copies
@@ -29,7 +31,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    void load();
+    void load(int64_t maxLength);
 
     std::string path_;
     std::vector<unsigned char> bytes_;

@@ -1,0 +1,195 @@
+// ShaderLibrary: program loading, the "shaders.log" protocol and uniforms.
+#include "shaderlib/shader_library.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shaderlib/shader_source.h"
+#include "shaderlib/text_file.h"
+
+ShaderLibrary shaderLibrary;
+
+namespace {
+
+const char* const kListPath = "shaders.cfg";
+const char* const kLogPath = "shaders.log";
+constexpr int kInfoLogCapacity = 10000;
+
+// Each message opens, appends and closes, so the log survives a crash.
+void logText(const std::string& text) {
+    FILE* file = std::fopen(kLogPath, "a");
+    if (file == nullptr) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+std::string infoLog(GLhandleARB object) {
+    char buffer[kInfoLogCapacity] = {};
+    GLsizei length = 0;
+    glGetInfoLogARB(object, kInfoLogCapacity - 1, &length, buffer);
+    return std::string(buffer, static_cast<size_t>(std::clamp(length, 0, kInfoLogCapacity - 1)));
+}
+
+int objectParameter(GLhandleARB object, GLenum name) {
+    GLint value = 0;
+    glGetObjectParameterivARB(object, name, &value);
+    return value;
+}
+
+bool shaderObjectsSupported() {
+    return GLEW_ARB_shader_objects && GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader;
+}
+
+void deleteObject(uint32_t& handle) {
+    if (handle != 0) glDeleteObjectARB(handle);
+    handle = 0;
+}
+
+void releaseRecord(ShaderRecord& record) {
+    deleteObject(record.program);
+    deleteObject(record.vertexShader);
+    deleteObject(record.fragmentShader);
+}
+
+}  // namespace
+
+ShaderLibrary::~ShaderLibrary() {
+    if (shaderObjectsSupported()) deleteAll();
+}
+
+bool ShaderLibrary::init() {
+    if (FILE* file = std::fopen(kLogPath, "w")) std::fclose(file);
+    return loadAll();
+}
+
+bool ShaderLibrary::loadAll() {
+    if (!shaderObjectsSupported()) return false;
+    const TextFile file(kListPath, shadersrc::kMaxListBytes);
+    if (file.data() == nullptr) return false;
+    const shadersrc::ShaderList list = shadersrc::parseShaderList(file.data(), static_cast<size_t>(file.length()));
+    for (size_t i = 0; i < list.lines.size(); ++i) {
+        const shadersrc::ListLine& line = list.lines[i];
+        if (!line.usable) {
+            // Keeps the line's index so every later program keeps its own.
+            logText("Skipped line " + std::to_string(i + 1) + ": not a program name\n");
+            add("");
+            continue;
+        }
+        if (!loadProgram(line.name)) return false;
+    }
+    if (!list.complete) {
+        logText("Skipped the lines after line " + std::to_string(shadersrc::kMaxListLines) + "\n");
+        return false;
+    }
+    return true;
+}
+
+bool ShaderLibrary::loadProgram(const std::string& name) {
+    add(name.c_str());
+    // A name listed twice loads into its first record.
+    ShaderRecord& record = *recordAt(find(name.c_str()));
+    releaseRecord(record);
+    record.vertexShader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+    record.fragmentShader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    logText("Loading shaders\n");
+    if (!loadSource(record.vertexShader, name + ".vsp") || !loadSource(record.fragmentShader, name + ".fsp") ||
+        !compile(record.vertexShader) || !compile(record.fragmentShader)) {
+        return false;
+    }
+    const GLhandleARB program = glCreateProgramObjectARB();
+    glAttachObjectARB(program, record.vertexShader);
+    glAttachObjectARB(program, record.fragmentShader);
+    if (!link(program)) {
+        glDeleteObjectARB(program);
+        return false;
+    }
+    record.program = program;
+    return true;
+}
+
+int ShaderLibrary::find(const char* name) {
+    const int index = lookup(name);
+    return index >= 0 ? index : add(name);
+}
+
+void ShaderLibrary::use(int index) {
+    const ShaderRecord* record = recordAt(index);
+    glUseProgramObjectARB(record ? record->program : 0);
+}
+
+void ShaderLibrary::useFixed() { glUseProgramObjectARB(0); }
+
+int ShaderLibrary::uniformLocation(int index, const char* name) const {
+    const ShaderRecord* record = recordAt(index);
+    if (record == nullptr || record->program == 0 || name == nullptr) return -1;
+    return glGetUniformLocationARB(record->program, name);
+}
+
+bool ShaderLibrary::setUniform1i(int index, const char* name, int32_t value) {
+    const int location = uniformLocation(index, name);
+    if (location < 0) return false;
+    glUniform1iARB(location, value);
+    return true;
+}
+
+bool ShaderLibrary::setUniform1f(int index, const char* name, float value) {
+    const int location = uniformLocation(index, name);
+    if (location < 0) return false;
+    glUniform1fARB(location, value);
+    return true;
+}
+
+bool ShaderLibrary::setUniform4f(int index, const char* name, const Vec4& value) {
+    const int location = uniformLocation(index, name);
+    if (location < 0) return false;
+    const GLfloat components[4] = {value.x, value.y, value.z, value.w};
+    glUniform4fvARB(location, 1, components);
+    return true;
+}
+
+bool ShaderLibrary::setUniformMatrix4(int index, const char* name, const float matrix[16]) {
+    const int location = uniformLocation(index, name);
+    if (location < 0) return false;
+    glUniformMatrix4fvARB(location, 1, GL_FALSE, matrix);
+    return true;
+}
+
+void ShaderLibrary::deleteAll() {
+    for (ShaderRecord& record : records_) releaseRecord(record);
+}
+
+bool ShaderLibrary::loadSource(uint32_t shader, const std::string& path) {
+    logText("loading shader " + path + "\n");
+    const TextFile file(path.c_str(), shadersrc::kMaxSourceBytes);
+    const std::string text =
+        file.data() ? shadersrc::unscramble(file.data(), static_cast<size_t>(file.length())) : std::string();
+    if (text.empty()) {
+        logText("Failed\n");
+        return false;
+    }
+    const GLcharARB* source = text.c_str();
+    glShaderSourceARB(shader, 1, &source, nullptr);
+    logText("Ok\n");
+    return true;
+}
+
+bool ShaderLibrary::compile(uint32_t shader) {
+    logText("Compile shader\n");
+    glCompileShaderARB(shader);
+    if (objectParameter(shader, GL_OBJECT_COMPILE_STATUS_ARB) == 1) {
+        logText("\n");
+        return true;
+    }
+    logText(infoLog(shader) + "\n");
+    return false;
+}
+
+bool ShaderLibrary::link(uint32_t program) {
+    glLinkProgramARB(program);
+    logText("Linking program\n");
+    const int status = objectParameter(program, GL_OBJECT_LINK_STATUS_ARB);
+    logText(status != 0 ? "Ok\n" : infoLog(program));
+    return status == 1;
+}
