@@ -1,0 +1,28 @@
+#include "scenes/glut_shapes.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+
+// glutInit wants argc/argv; GLUT gets a neutral program name and no options.
+void initGlutOnce() {
+    static bool initialised = false;
+    if (initialised) return;
+    int argc = 1;
+    char name[] = "veltrano";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    initialised = true;
+}
+
+}  // namespace
+
+void drawSolidSphere(double radius, int slices, int stacks) {
+    initGlutOnce();
+    glutSolidSphere(radius, slices, stacks);
+}
+
+void drawSolidDodecahedron() {
+    initGlutOnce();
+    glutSolidDodecahedron();
+}
