@@ -1,0 +1,127 @@
+// Layout rule and pixel writers. One writer template serves every layout: the
+// components are formed the same way and only their packing differs.
+#include "bwl/pixel_layout.h"
+
+namespace bwl {
+namespace {
+
+constexpr bool isRgbFamily(uint32_t t) { return t <= 2; }
+constexpr bool isBgrFamily(uint32_t t) { return t >= 3 && t <= 5; }
+constexpr bool isPacked16(uint32_t t) { return t >= 8 && t <= 10; }
+constexpr bool hasAlpha(uint32_t t) { return t == 2 || t == 5 || t == 10; }
+
+uint32_t forceDepth(uint32_t t, const OutputSettings& s) {
+    if (t == 6 || t == 7 || t > 10) return t;
+    switch (s.outputBitDepth) {
+    case 15:
+        return 8;
+    case 16:
+        return hasAlpha(t) ? 10 : 9;
+    case 24:
+        return isRgbFamily(t) || s.rgbOutput ? 0 : 3;
+    case 32:
+        if (isRgbFamily(t)) return t == 2 ? 2 : 1;
+        return s.rgbOutput ? 1 : 4;
+    default:
+        return t;
+    }
+}
+
+struct Colour {
+    double r, g, b;
+};
+
+template <bool ColourTransform>
+Colour colourAt(const float* const planes[4], size_t i) {
+    const double c0 = planes[0][i], c1 = planes[1][i], c2 = planes[2][i];
+    if constexpr (ColourTransform) {
+        constexpr double kRedWeight = 0.509f;  // the weights are float constants
+        constexpr double kBlueWeight = 0.194f;
+        return {c0 + c1, c0 - kRedWeight * c1 - kBlueWeight * c2, c0 + c2};
+    } else {
+        return {c0, c1, c2};
+    }
+}
+
+void store16(uint8_t* out, uint32_t word) {
+    out[0] = uint8_t(word);
+    out[1] = uint8_t(word >> 8);
+}
+
+template <PixelLayout Layout, bool ColourTransform>
+void writeAll(const float* const planes[4], size_t count, uint8_t* dst) {
+    constexpr uint32_t t = uint32_t(Layout);
+    for (size_t i = 0; i < count; ++i) {
+        if constexpr (Layout == PixelLayout::Grey8) {
+            dst[i] = componentByte(planes[0][i]);
+        } else if constexpr (Layout == PixelLayout::GreyAlpha16) {
+            dst[2 * i] = componentByte(planes[0][i]);
+            dst[2 * i + 1] = componentByte(planes[3][i]);
+        } else {
+            const Colour c = colourAt<ColourTransform>(planes, i);
+            const uint8_t r = componentByte(c.r), g = componentByte(c.g), b = componentByte(c.b);
+            if constexpr (isPacked16(t)) {
+                uint8_t* out = dst + 2 * i;
+                if constexpr (Layout == PixelLayout::Rgb565) {
+                    store16(out, uint32_t(r >> 3) << 11 | uint32_t(g >> 2) << 5 | uint32_t(b >> 3));
+                } else {
+                    uint32_t word = uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 | uint32_t(b >> 3);
+                    if constexpr (Layout == PixelLayout::Argb1555) word |= uint32_t(componentByte(planes[3][i]) >> 7) << 15;
+                    store16(out, word);
+                }
+            } else {
+                constexpr uint32_t size = bytesPerPixelOf(t);
+                uint8_t* out = dst + size * i;
+                out[0] = isBgrFamily(t) ? b : r;
+                out[1] = g;
+                out[2] = isBgrFamily(t) ? r : b;
+                if constexpr (size == 4) out[3] = hasAlpha(t) ? componentByte(planes[3][i]) : 0;
+            }
+        }
+    }
+}
+
+template <PixelLayout Layout>
+void writeLayout(bool colourTransform, const float* const planes[4], size_t count, uint8_t* dst) {
+    if (colourTransform)
+        writeAll<Layout, true>(planes, count, dst);
+    else
+        writeAll<Layout, false>(planes, count, dst);
+}
+
+}  // namespace
+
+uint32_t outputLayoutFor(uint32_t pixelType, const OutputSettings& settings) {
+    uint32_t t = pixelType;
+    if (settings.bgrOutput && isRgbFamily(t))
+        t += 3;
+    else if (!settings.bgrOutput && settings.rgbOutput && isBgrFamily(t))
+        t -= 3;
+    return forceDepth(t, settings);
+}
+
+uint32_t bytesPerPixel(uint32_t layout) { return layout < kPixelLayoutCount ? bytesPerPixelOf(layout) : 0; }
+
+uint8_t componentByte(double value) {
+    if (!(value >= 1.0)) return 0;  // also NaN
+    if (value >= 255.0) return 255;
+    return uint8_t(value);
+}
+
+void writePixels(PixelLayout layout, bool colourTransform, const float* const planes[4], size_t count, uint8_t* dst) {
+    switch (layout) {
+    case PixelLayout::Rgb24: return writeLayout<PixelLayout::Rgb24>(colourTransform, planes, count, dst);
+    case PixelLayout::Rgbx32: return writeLayout<PixelLayout::Rgbx32>(colourTransform, planes, count, dst);
+    case PixelLayout::Rgba32: return writeLayout<PixelLayout::Rgba32>(colourTransform, planes, count, dst);
+    case PixelLayout::Bgr24: return writeLayout<PixelLayout::Bgr24>(colourTransform, planes, count, dst);
+    case PixelLayout::Bgrx32: return writeLayout<PixelLayout::Bgrx32>(colourTransform, planes, count, dst);
+    case PixelLayout::Bgra32: return writeLayout<PixelLayout::Bgra32>(colourTransform, planes, count, dst);
+    case PixelLayout::Grey8: return writeLayout<PixelLayout::Grey8>(colourTransform, planes, count, dst);
+    case PixelLayout::GreyAlpha16: return writeLayout<PixelLayout::GreyAlpha16>(colourTransform, planes, count, dst);
+    case PixelLayout::Rgb555: return writeLayout<PixelLayout::Rgb555>(colourTransform, planes, count, dst);
+    case PixelLayout::Rgb565: return writeLayout<PixelLayout::Rgb565>(colourTransform, planes, count, dst);
+    case PixelLayout::Argb1555: return writeLayout<PixelLayout::Argb1555>(colourTransform, planes, count, dst);
+    }
+}
+
+}  // namespace bwl

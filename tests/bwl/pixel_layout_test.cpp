@@ -1,0 +1,85 @@
+// Output layout rule, byte-order settings and component conversion.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bwl/bwl_decoder.h"
+#include "bwl/pixel_layout.h"
+
+namespace {
+
+using bwl::OutputSettings;
+
+TEST(OutputLayout, RuleTable) {
+    struct Case {
+        uint32_t pixelType;
+        OutputSettings settings;
+        uint32_t layout;
+    };
+    const Case cases[] = {
+        {0, {true, false, 0}, 3},    // the texture bank: Rgb24 stored, Bgr24 out
+        {3, {false, true, 0}, 0},    // rgbOutput flips Bgr24 back
+        {2, {false, false, 24}, 0},  // depth 24 drops alpha
+        {5, {false, false, 24}, 3},
+        {5, {false, true, 24}, 0},
+        {0, {false, false, 15}, 8},
+        {2, {false, false, 16}, 10},
+        {4, {false, false, 16}, 9},
+        {10, {false, false, 16}, 10},
+        {1, {false, false, 32}, 1},
+        {2, {false, false, 32}, 2},
+        {2, {true, false, 32}, 4},  // Bgra32 at depth 32 becomes Bgrx32
+        {9, {false, true, 32}, 1},
+        {6, {true, false, 24}, 6},  // grey keeps its layout
+        {7, {false, false, 32}, 7},
+        {8, {true, false, 0}, 8},
+        {11, {false, false, 24}, 11},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bwl::outputLayoutFor(c.pixelType, c.settings), c.layout) << c.pixelType;
+}
+
+TEST(OutputLayout, ByteOrderSettingsClearEachOther) {
+    bwl::BwlDecoder decoder;
+    decoder.setRgbOutput(true);
+    decoder.setBgrOutput(true);
+    EXPECT_TRUE(decoder.bgrOutput());
+    EXPECT_FALSE(decoder.rgbOutput());
+    decoder.setRgbOutput(true);
+    decoder.setBgrOutput(false);
+    EXPECT_FALSE(decoder.bgrOutput());
+    EXPECT_TRUE(decoder.rgbOutput());
+}
+
+std::vector<uint8_t> writeOne(bwl::PixelLayout layout, bool transform, float c0, float c1, float c2, float c3 = 0) {
+    const float* planes[4] = {&c0, &c1, &c2, &c3};
+    std::vector<uint8_t> out(bwl::bytesPerPixel(uint32_t(layout)));
+    bwl::writePixels(layout, transform, planes, 1, out.data());
+    return out;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(PixelWriter, TruncatesThenClamps) {
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Bgr24, true, 100.9f, 0, 0), (Bytes{100, 100, 100}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Bgr24, true, 255.7f, 0, 0), (Bytes{255, 255, 255}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Bgr24, true, -0.7f, 0, 0), (Bytes{0, 0, 0}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Grey8, true, std::numeric_limits<float>::quiet_NaN(), 0, 0), (Bytes{0}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Grey8, false, 1e30f, 0, 0), (Bytes{255}));
+}
+
+TEST(PixelWriter, UndoesTheColourDifferences) {
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Bgr24, true, 128, 10, -20), (Bytes{108, 126, 138}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Rgb24, true, 128, 10, -20), (Bytes{138, 126, 108}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Rgb24, false, 1, 2, 3), (Bytes{1, 2, 3}));
+}
+
+TEST(PixelWriter, LayoutsPackTheSameComponents) {
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Rgbx32, false, 1, 2, 3, 9), (Bytes{1, 2, 3, 0}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Bgra32, false, 1, 2, 3, 9), (Bytes{3, 2, 1, 9}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::GreyAlpha16, true, 7, 50, 50, 9), (Bytes{7, 9}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Rgb565, false, 255, 0, 255), (Bytes{0x1F, 0xF8}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Rgb555, false, 0, 255, 0), (Bytes{0xE0, 0x03}));
+    EXPECT_EQ(writeOne(bwl::PixelLayout::Argb1555, false, 255, 0, 0, 200), (Bytes{0x00, 0xFC}));
+}
+
+}  // namespace
