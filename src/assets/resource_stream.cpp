@@ -85,10 +85,18 @@ uint32_t ResourceStream::readU32() {
 }
 
 bool ResourceStream::readBytes(uint8_t* destination, size_t n) {
-    if (!take(n)) return false;
-    if (n > 0) std::memcpy(destination, data_ + position_, n);
-    position_ += static_cast<int32_t>(n);
+    const uint8_t* span = readSpan(n);
+    if (span == nullptr) return false;
+    if (n > 0) std::memcpy(destination, span, n);
     return true;
+}
+
+const uint8_t* ResourceStream::readSpan(size_t n) {
+    static const uint8_t kNothing = 0;
+    if (!take(n)) return nullptr;
+    const uint8_t* span = data_ != nullptr ? data_ + position_ : &kNothing;
+    position_ += static_cast<int32_t>(n);
+    return span;
 }
 
 void ResourceStream::seek(int32_t pos) {

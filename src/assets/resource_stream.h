@@ -26,6 +26,9 @@ public:
     uint32_t readU32();
     // Copies n bytes to destination; on a short stream copies nothing.
     bool readBytes(uint8_t* destination, size_t n);
+    // The next n bytes in place (valid while the stream's data lives), or
+    // null on a short stream.
+    const uint8_t* readSpan(size_t n);
 
     int32_t position() const { return position_; }
     size_t length() const { return length_; }

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <GL/glu.h>
+
 #include "app/gl_window.h"
+#include "app/startup.h"
 #include "assets/resource_stream.h"
 
 TextureBank textureBank;
@@ -50,7 +53,173 @@ void TextureBank::loadPackBytes(const uint8_t* data, size_t length) {
     loadFromStream();
 }
 
-void TextureBank::loadFromStream() {}
+void TextureBank::drawLoadingFrame() {
+    glWindow.beginFrame();
+    drawLoadingScreen();
+    glWindow.endFrame();
+}
+
+void TextureBank::loadFromStream() {
+    // Pack images are tightly packed rows of any width.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    texture_pack::readHeaders(resourceStream, headers_);
+    if (headers_.count < headers_.declaredCount) {
+        std::fprintf(stderr, "texture pack: %d of %d entry headers readable\n", headers_.count,
+                     headers_.declaredCount);
+    }
+    std::FILE* log = std::fopen("log.txt", "wb");
+    CubeMapProgress cube;
+    for (int i = 0; i < headers_.count; ++i) loadEntry(i, cube, log);
+    if (log != nullptr) std::fclose(log);
+}
+
+// Every entry keeps its slot (its name is registered) whether or not its
+// image loads, so later entries keep their indices.
+void TextureBank::loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log) {
+    TextureEntry& e = headers_.entries[entryNumber];
+    if (e.type == texture_pack::kCubeMapType) startCubeMap(cube);
+    if (cube.active) cube.facesLeft -= 1;
+    if (entryNumber == 4 && showLoadingScreen != nullptr) showLoadingScreen();
+
+    char record[kNameBytes] = {};
+    std::memcpy(record, headers_.names[entryNumber], kNameBytes);
+    if (log != nullptr) std::fwrite(record, 1, sizeof record, log);
+
+    int index = registerEntry(entryNumber);
+    bool loaded = index >= 0 && loadImage(entryNumber, index, cube);
+    e.width = loaded ? currentWidth_ : 0;
+    e.height = loaded ? currentHeight_ : 0;
+    if (cube.active && cube.facesLeft == 0) finishCubeMap(cube);
+}
+
+int TextureBank::registerEntry(int entryNumber) {
+    const TextureEntry& e = headers_.entries[entryNumber];
+    const char* entryName = headers_.names[entryNumber];
+    if (find(entryName) < 0) {
+        if (e.greyMap == 1) {
+            add(entryName, kAlphaOpaque, kRequestGreyMap);
+        } else if (e.constantAlpha == 1) {
+            add(entryName, e.alphaValue & 0xff, 0);
+        } else if (e.luminanceAlpha == 1) {
+            add(entryName, kAlphaOpaque, kRequestLuminanceAlpha);
+        } else {
+            add(entryName, kAlphaOpaque, 0);
+        }
+    }
+    int index = find(entryName);
+    if (index >= 0 && e.colorKey == 1) alphaModes_[index] = kAlphaColourKey;
+    return index;
+}
+
+texture_pack::PayloadRequest TextureBank::payloadRequest(int entryNumber, int index) const {
+    const TextureEntry& e = headers_.entries[entryNumber];
+    texture_pack::PayloadRequest request;
+    request.bwl = texture_pack::isBwlName(headers_.names[entryNumber]);
+    int mode = alphaModes_[index];
+    if (mode == kAlphaColourKey) {
+        request.alpha = texture_pack::AlphaSource::ColourKey;
+        request.keyRed = static_cast<uint8_t>(e.keyRed);
+        request.keyGreen = static_cast<uint8_t>(e.keyGreen);
+        request.keyBlue = static_cast<uint8_t>(e.keyBlue);
+    } else if (mode != kAlphaOpaque) {
+        request.alpha = texture_pack::AlphaSource::Constant;
+        request.constantAlpha = static_cast<uint8_t>(mode);
+    } else {
+        request.widensToRgba = kinds_[index] == kKindLuminanceAlpha;
+    }
+    return request;
+}
+
+// Reads the entry's one payload and uploads it; false (reported, payload
+// skipped) when the entry gets no image.
+bool TextureBank::loadImage(int entryNumber, int index, const CubeMapProgress& cube) {
+    const char* problem = headers_.damage[entryNumber];
+    texture_pack::PayloadRequest request = payloadRequest(entryNumber, index);
+    texture_pack::Image image;
+    if (problem == nullptr && resourceStream.failed()) problem = "the pack ends before its payload";
+    if (problem == nullptr) {
+        texture_pack::Buffers buffers{pixels_, kPixelBytes, compressed_, kCompressedBytes};
+        image = texture_pack::readPayload(resourceStream, request, buffers);
+        problem = image.problem;
+    } else {
+        texture_pack::skipPayload(resourceStream, request.bwl);
+    }
+    if (problem == nullptr && !keepGreyCopy(index, image)) problem = "grey copy limit (32 copies of 64 x 64) exceeded";
+    if (problem != nullptr) {
+        std::fprintf(stderr, "texture pack entry %d (%s): %s; no image\n", entryNumber, headers_.names[entryNumber],
+                     problem);
+        return false;
+    }
+    currentWidth_ = image.width;
+    currentHeight_ = image.height;
+    uploadImage(index, image, headers_.entries[entryNumber].mipmaps != 0, cube);
+    return true;
+}
+
+// Makes the grey copy a greyMap entry asks for; false when it breaks the limits.
+bool TextureBank::keepGreyCopy(int index, const texture_pack::Image& image) {
+    if (kinds_[index] != kKindGreyPending) return true;
+    if (greyMapCount_ >= kGreyMapSlots || static_cast<int64_t>(image.width) * image.height > kGreyMapBytes)
+        return false;
+    int bytesPerPixel = image.format == texture_pack::PixelFormat::Rgba ? 4 : 3;
+    texture_pack::makeGreyCopy(pixels_, image.width, image.height, bytesPerPixel, greyMaps_[greyMapCount_]);
+    kinds_[index] = greyMapCount_++;
+    return true;
+}
+
+namespace {
+
+void uploadTexture2D(uint32_t name, int components, GLenum format, bool mip, int width, int height,
+                     const uint8_t* pixels) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mip) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        GLint internalFormat = components == 4 ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    }
+}
+
+}  // namespace
+
+void TextureBank::uploadImage(int index, const texture_pack::Image& image, bool mip, const CubeMapProgress& cube) {
+    using texture_pack::PixelFormat;
+    if (kinds_[index] == kKindLuminanceAlpha && image.format != PixelFormat::Rgba) {
+        texture_pack::expandLuminanceAlpha(pixels_, image.width, image.height);
+        uploadTexture2D(glNames_[index], 4, GL_RGBA, mip, image.width, image.height, pixels_);
+    } else if (image.format == PixelFormat::Rgb && cube.active) {
+        GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X + texture_pack::kCubeFaces - 1 - cube.facesLeft;
+        gluBuild2DMipmaps(face, 3, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, pixels_);
+    } else {
+        int components = image.format == PixelFormat::Rgba ? 4 : 3;
+        GLenum format = image.format == PixelFormat::Rgba ? GL_RGBA
+                        : image.format == PixelFormat::Bgr ? GL_BGR_EXT
+                                                           : GL_RGB;
+        uploadTexture2D(glNames_[index], components, format, mip, image.width, image.height, pixels_);
+    }
+}
+
+void TextureBank::startCubeMap(CubeMapProgress& cube) {
+    cube.active = true;
+    cube.facesLeft = texture_pack::kCubeFaces;
+    glGenTextures(1, &cubeMap_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+void TextureBank::finishCubeMap(CubeMapProgress& cube) {
+    cube.active = false;
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+}
 
 void TextureBank::add(const char* name, int alphaMode, int kindRequest) {
     if (name == nullptr || find(name) >= 0) return;

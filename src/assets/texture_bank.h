@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "assets/texture_pack.h"
 
@@ -65,6 +66,12 @@ public:
     // Entry fields as read from the pack (by bank index of a pack entry).
     const TextureEntry& entry(int index) const;
 
+    // Draws the one loading-screen frame once entries 0..3 are in GL. The
+    // start-up's frame (beginFrame, drawLoadingScreen, endFrame) by default;
+    // tests put their own here.
+    void (*showLoadingScreen)() = drawLoadingFrame;
+    static void drawLoadingFrame();
+
     // Binding (cache of the last bound index, blend and overlay handling).
     void bind(int index);
     void invalidateBinding() { lastBound_ = -1; }
@@ -81,7 +88,20 @@ public:
 
 private:
     bool valid(int index) const { return index >= 0 && index <= lastIndex_; }
+    struct CubeMapProgress {
+        bool active = false;
+        int facesLeft = texture_pack::kCubeFaces;
+    };
+
     void loadFromStream();
+    void loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log);
+    int registerEntry(int entryNumber);
+    bool loadImage(int entryNumber, int index, const CubeMapProgress& cube);
+    texture_pack::PayloadRequest payloadRequest(int entryNumber, int index) const;
+    void uploadImage(int index, const texture_pack::Image& image, bool mip, const CubeMapProgress& cube);
+    bool keepGreyCopy(int index, const texture_pack::Image& image);
+    void startCubeMap(CubeMapProgress& cube);
+    void finishCubeMap(CubeMapProgress& cube);
     void bindOverlay(int index);
 
     static constexpr size_t kPixelBytes = texture_pack::kPixelBytes;

@@ -31,6 +31,8 @@ inline constexpr int kCubeFaces = 6;
 inline constexpr size_t kPixelBytes = 800 * 512 * 3;
 inline constexpr size_t kCompressedBytes = 1048676;
 inline constexpr int kBmpHeaderBytes = 54;
+// Widest and tallest image accepted (the BWL wrapper's sizes are u16 too).
+inline constexpr uint32_t kMaxImageSide = 65535;
 
 // Copies a NUL-terminated string from the stream into a field of fieldBytes,
 // always consuming it up to its NUL. A longer string is cut to fit and
@@ -64,6 +66,7 @@ struct PayloadRequest {
     AlphaSource alpha = AlphaSource::None;  // BMP only: 4-byte pixels with this alpha
     uint8_t keyRed = 0, keyGreen = 0, keyBlue = 0;
     uint8_t constantAlpha = 255;
+    bool widensToRgba = false;     // the caller turns the pixels into RGBA in place
 };
 
 struct Buffers {
@@ -90,7 +93,8 @@ void skipPayload(ResourceStream& stream, bool bwl);
 // Turns w x h RGB pixels, in place, into RGBA black with alpha 255 - grey.
 // The buffer must hold w x h x 4 bytes.
 void expandLuminanceAlpha(uint8_t* pixels, int width, int height);
-// Writes the (r + g + b) / 3 grey level of each RGB pixel to grey.
-void makeGreyCopy(const uint8_t* pixels, int width, int height, uint8_t* grey);
+// Writes the (r + g + b) / 3 grey level of each pixel (3 or 4 bytes, colour
+// first) to grey.
+void makeGreyCopy(const uint8_t* pixels, int width, int height, int bytesPerPixel, uint8_t* grey);
 
 }  // namespace texture_pack
