@@ -108,10 +108,11 @@ void ResourceStream::seek(int32_t pos) {
 }
 
 void ResourceStream::skip(int64_t n) {
-    int64_t target = position_ + n;
-    if (failed_ || target < 0 || static_cast<uint64_t>(target) > length_) {
+    // Compared against what lies on either side, so no sum can overflow.
+    bool inside = n >= 0 ? static_cast<uint64_t>(n) <= length_ - static_cast<size_t>(position_) : n >= -int64_t{position_};
+    if (failed_ || !inside) {
         failed_ = true;
         return;
     }
-    position_ = static_cast<int32_t>(target);
+    position_ += static_cast<int32_t>(n);
 }

@@ -81,8 +81,9 @@ void TextureBank::loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* l
     if (cube.active) cube.facesLeft -= 1;
     if (entryNumber == 4 && showLoadingScreen != nullptr) showLoadingScreen();
 
+    // The name and its NUL, zero-filled to the record's 100 bytes.
     char record[kNameBytes] = {};
-    std::memcpy(record, headers_.names[entryNumber], kNameBytes);
+    std::strncpy(record, headers_.names[entryNumber], kNameBytes - 1);
     if (log != nullptr) std::fwrite(record, 1, sizeof record, log);
 
     int index = registerEntry(entryNumber);
