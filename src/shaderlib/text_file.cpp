@@ -24,6 +24,12 @@ void TextFile::load(int64_t maxLength) {
     std::fclose(file);
 }
 
+const unsigned char* TextFile::data() const {
+    static const unsigned char noBytes[1] = {0};
+    if (!loaded_) return nullptr;
+    return bytes_.empty() ? noBytes : bytes_.data();
+}
+
 int32_t TextFile::read(void* destination, int32_t n) {
     if (position_ >= length()) return -1;
     if (n <= 0) return 0;

@@ -24,8 +24,8 @@ public:
     // Moves the cursor to pos clamped to 0..length and returns it.
     int32_t seek(int32_t pos);
 
-    // Null when reading failed (an empty file gives a non-null, empty buffer).
-    const unsigned char* data() const { return loaded_ ? bytes_.data() : nullptr; }
+    // Null when reading failed; an empty file gives a non-null, empty buffer.
+    const unsigned char* data() const;
     int32_t length() const { return static_cast<int32_t>(bytes_.size()); }
     int32_t position() const { return position_; }
     const std::string& path() const { return path_; }

@@ -1,0 +1,32 @@
+#version 120
+// Per-pixel lighting of the tunnel: the bump map is a height field whose
+// slopes tilt the normal; diffuse map times a warm point light with a soft
+// falloff, a specular glint, and a cold ambient so unlit flutes stay blue.
+uniform sampler2D diffuseMap;
+uniform sampler2D bumpMap;
+varying vec2 diffuseUv;
+varying vec2 bumpUv;
+varying vec3 lightVector;
+varying vec3 viewVector;
+
+const float kTexel = 1.0 / 64.0;
+const float kBumpDepth = 6.0;
+
+float height(vec2 uv) { return dot(texture2D(bumpMap, uv).rgb, vec3(0.3333)); }
+
+void main() {
+    float h = height(bumpUv);
+    vec2 gradient = vec2(height(bumpUv + vec2(kTexel, 0.0)) - h, height(bumpUv + vec2(0.0, kTexel)) - h);
+    vec3 n = normalize(vec3(-gradient * kBumpDepth, 1.0));
+    vec3 l = normalize(lightVector);
+    vec3 v = normalize(viewVector);
+    float distance = length(lightVector);
+    float falloff = 1.0 / (1.0 + 0.03 * distance * distance);
+
+    float diffuse = max(dot(n, l), 0.0);
+    float specular = pow(max(dot(reflect(-l, n), v), 0.0), 24.0);
+    vec3 base = texture2D(diffuseMap, diffuseUv).rgb;
+    vec3 colour = base * (vec3(0.05, 0.08, 0.14) + diffuse * falloff * vec3(1.9, 1.6, 1.25))
+                + specular * falloff * vec3(1.0, 0.9, 0.75);
+    gl_FragColor = vec4(colour, 1.0);
+}
