@@ -74,7 +74,9 @@ public:
 
     // Binding (cache of the last bound index, blend and overlay handling).
     void bind(int index);
-    void invalidateBinding() { lastBound_ = -1; }
+    // Forgets the cached binding. "Nothing cached" is kept apart from index
+    // -1 (a name the bank lacks), so a first bind of -1 still binds texture 0.
+    void invalidateBinding() { lastBound_ = kNothingBound; }
     void releaseLayers();
     void resolveSequences();
     void dropUnit1();
@@ -115,7 +117,8 @@ private:
     int alphaModes_[kCapacity];
     int frameTextures_[kCapacity][kMaxFrames];
     int overlayEnvModes_[kCapacity];
-    int lastBound_ = -1;
+    static constexpr int kNothingBound = -2;
+    int lastBound_ = kNothingBound;
     int greyMapCount_ = 0;
     int lastIndex_ = -1;
     int currentWidth_ = 0;

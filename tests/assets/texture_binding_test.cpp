@@ -94,6 +94,12 @@ TEST_F(TextureBindingTest, BindingMinusOneBindsTextureZero) {
     textureBank.bind(-1);
     EXPECT_EQ(boundOnUnit(0), 0);
     EXPECT_EQ(textureBank.width(-1), 0);
+
+    // Also as the first bind of a frame, when nothing is cached.
+    glBindTexture(GL_TEXTURE_2D, 2001);
+    textureBank.invalidateBinding();
+    textureBank.bind(-1);
+    EXPECT_EQ(boundOnUnit(0), 0);
 }
 
 TEST_F(TextureBindingTest, AlphaTexturesSwitchBlendingOnUntilTheNextBind) {
