@@ -21,11 +21,14 @@ void main() {
 
     vec3 swirlPoint = surfacePoint * 0.35 + vec3(0.0, time * 0.06, time * 0.04);
     float swirl = texture3D(noiseMap, swirlPoint).r + 0.5 * texture3D(noiseMap, swirlPoint * 2.0).g;
-    float thickness = fract(swirl * 0.9 + facing * 0.5 + dot(surfacePoint, normalize(eyePos.xyz)) * 0.15);
-    vec3 film = texture2D(fringeMap, vec2(thickness, 0.5)).rgb;
+    // Thinner on the side facing eyePos, as if the film drained there.
+    float drain = dot(surfacePoint, normalize(eyePos.xyz)) * 0.15;
+    float thickness = clamp(0.15 + swirl * 0.45 + (1.0 - facing) * 0.25 + drain, 0.02, 0.98);
+    // The ramp: thickness along s, viewing angle along t (face-on at t = 1).
+    vec3 film = texture2D(fringeMap, vec2(thickness, facing)).rgb;
     vec3 sky = textureCube(reflectionMap, reflect(-v, n)).rgb;
 
-    vec3 colour = film * (0.55 + fresnel) + sky * (0.25 + 0.75 * fresnel);
-    float alpha = clamp(0.35 + 0.65 * fresnel.g, 0.0, 1.0);
+    vec3 colour = film * (0.45 + fresnel) + sky * (0.2 + 0.8 * fresnel);
+    float alpha = clamp(0.2 + 0.8 * pow(1.0 - facing, 2.0), 0.0, 1.0);
     gl_FragColor = vec4(colour, alpha);
 }

@@ -1,7 +1,8 @@
 #version 120
-// Per-pixel lighting of the tunnel: the bump map is a height field whose
-// slopes tilt the normal; diffuse map times a warm point light with a soft
-// falloff, a specular glint, and a cold ambient so unlit flutes stay blue.
+// Per-pixel lighting of the tunnel: the bump map is a tangent-space normal
+// map (rgb = xyz * 0.5 + 0.5, x along s, y along t); diffuse map times a
+// warm point light with a soft falloff, a specular glint, and a cold
+// ambient so the unlit flutes stay blue.
 uniform sampler2D diffuseMap;
 uniform sampler2D bumpMap;
 varying vec2 diffuseUv;
@@ -9,15 +10,8 @@ varying vec2 bumpUv;
 varying vec3 lightVector;
 varying vec3 viewVector;
 
-const float kTexel = 1.0 / 64.0;
-const float kBumpDepth = 6.0;
-
-float height(vec2 uv) { return dot(texture2D(bumpMap, uv).rgb, vec3(0.3333)); }
-
 void main() {
-    float h = height(bumpUv);
-    vec2 gradient = vec2(height(bumpUv + vec2(kTexel, 0.0)) - h, height(bumpUv + vec2(0.0, kTexel)) - h);
-    vec3 n = normalize(vec3(-gradient * kBumpDepth, 1.0));
+    vec3 n = normalize(texture2D(bumpMap, bumpUv).rgb * 2.0 - 1.0);
     vec3 l = normalize(lightVector);
     vec3 v = normalize(viewVector);
     float distance = length(lightVector);

@@ -1,6 +1,6 @@
 #version 120
-// Variant of the tunnel lighting that reads the bump map as a tangent-space
-// normal map (rgb = xyz * 0.5 + 0.5), with a Blinn highlight and a cool rim.
+// Wet-metal variant of the tunnel lighting: the same normal map, a tight
+// Blinn highlight, a cool rim at grazing angles and a darker ambient.
 uniform sampler2D diffuseMap;
 uniform sampler2D bumpMap;
 varying vec2 diffuseUv;
@@ -19,7 +19,7 @@ void main() {
     float specular = pow(max(dot(n, normalize(l + v)), 0.0), 48.0);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 base = texture2D(diffuseMap, diffuseUv).rgb;
-    vec3 colour = base * (vec3(0.04, 0.06, 0.12) + diffuse * falloff * vec3(1.8, 1.5, 1.2))
-                + specular * falloff * vec3(1.0, 0.9, 0.8) + rim * vec3(0.05, 0.12, 0.2);
+    vec3 colour = base * (vec3(0.03, 0.05, 0.10) + diffuse * falloff * vec3(1.6, 1.4, 1.2))
+                + specular * falloff * vec3(1.4, 1.3, 1.1) + rim * vec3(0.05, 0.14, 0.24);
     gl_FragColor = vec4(colour, 1.0);
 }

@@ -1,14 +1,17 @@
 #version 120
-// Polished chrome: the reflected sky, slightly cooled, darker face-on and
-// brighter at grazing angles, with a hard highlight where the sky is bright.
+// Polished chrome: the reflected sky with its contrast raised, slightly
+// cooled, brighter at grazing angles, plus the hard glint of a light above
+// and to the right of the screen.
 uniform samplerCube envMap;
 varying vec3 reflected;
 varying float facing;
 
 void main() {
-    vec3 sky = textureCube(envMap, reflected).rgb;
-    float fresnel = 0.55 + 0.45 * pow(1.0 - facing, 3.0);
+    vec3 r = normalize(reflected);
+    vec3 sky = textureCube(envMap, r).rgb;
+    float fresnel = 0.75 + 0.5 * pow(1.0 - facing, 3.0);
     float luma = dot(sky, vec3(0.299, 0.587, 0.114));
-    vec3 colour = sky * fresnel * vec3(0.92, 0.97, 1.05) + pow(luma, 6.0) * vec3(0.8);
+    float glint = pow(max(dot(r, normalize(vec3(0.4, 0.7, 0.6))), 0.0), 24.0);
+    vec3 colour = sky * (0.4 + 1.6 * luma) * fresnel * vec3(0.92, 0.97, 1.05) + vec3(glint) + vec3(0.03, 0.035, 0.05);
     gl_FragColor = vec4(colour, 1.0);
 }

@@ -9,7 +9,8 @@
 namespace shaderviews {
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 2 * kPi;
 
 struct Rgb {
     float r, g, b;
@@ -152,9 +153,10 @@ Rgb fireRamp(float s, float) {
     return {std::min(1.0f, s * 2.2f), std::clamp(s * 2.0f - 0.55f, 0.0f, 1.0f), std::clamp(s * 3.0f - 2.1f, 0.0f, 1.0f)};
 }
 
-Rgb fringeRamp(float s, float) {
-    const float fade = std::min(1.0f, s * 6.0f);
-    auto band = [&](float phase) { return 0.5f + 0.5f * std::cos(kTwoPi * (s * 3.0f + phase)) * fade; };
+// Film thickness along s, viewing angle along t (face-on at t = 1).
+Rgb fringeRamp(float s, float t) {
+    const float fade = std::min(1.0f, s * 6.0f), thickness = s * (0.8f + 0.2f * t);
+    auto band = [&](float phase) { return (0.5f + 0.5f * std::cos(kTwoPi * (thickness * 3.0f + phase))) * fade; };
     return {band(0.0f), band(0.33f), band(0.67f)};
 }
 
@@ -172,11 +174,12 @@ Rgb stoneTiles(float s, float t) {
     return {k * 1.05f, k, k * 0.92f};
 }
 
-Rgb bumpHeights(float s, float t) {
-    const float u = s * 4 - std::floor(s * 4) - 0.5f, v = t * 4 - std::floor(t * 4) - 0.5f;
-    const float h = std::max(0.0f, 1.0f - std::sqrt(u * u + v * v) * 2.2f);
-    const float dome = std::sqrt(h);
-    return {dome, dome, dome};
+// A tangent-space normal map of round bumps, two per side.
+Rgb bumpNormals(float s, float t) {
+    const float u = s * 2 - std::floor(s * 2) - 0.5f, v = t * 2 - std::floor(t * 2) - 0.5f;
+    const float r = std::sqrt(u * u + v * v), slope = r < 0.4f ? 1.2f * std::sin(r / 0.4f * kPi) : 0.0f;
+    const float nx = r > 0 ? slope * u / r : 0, ny = r > 0 ? slope * v / r : 0, length = std::sqrt(nx * nx + ny * ny + 1);
+    return {0.5f + 0.5f * nx / length, 0.5f + 0.5f * ny / length, 0.5f + 0.5f / length};
 }
 
 Rgb organic(float s, float t) {
@@ -223,9 +226,9 @@ StandInTextures makeStandInTextures() {
     textures.sky = skyCubeMap();
     textures.caustics = picture2D(64, 64, caustics);
     textures.fire = picture2D(256, 4, fireRamp);
-    textures.fringe = picture2D(256, 4, fringeRamp);
+    textures.fringe = picture2D(256, 64, fringeRamp);
     textures.stone = picture2D(256, 256, stoneTiles);
-    textures.bumps = picture2D(64, 64, bumpHeights);
+    textures.bumps = picture2D(64, 64, bumpNormals);
     textures.organic = picture2D(128, 128, organic);
     textures.fur = picture2D(128, 128, fur);
     textures.scratches = picture2D(256, 256, scratches);

@@ -1,7 +1,7 @@
 // Generated textures of the kinds the shader scenes bind, for previews and
 // tests that run without the texture pack: a tiling RGBA noise volume like
 // GFX/GFX.DAT, a dusk sky cube map, caustics, the fire and thin-film ramps,
-// stone tiles with their bump heights, an organic pattern, fur, film
+// stone tiles with a normal map of bumps, an organic pattern, fur, film
 // scratches and dust, and a stand-in picture for the old-film filter.
 // Deterministic. Depends on GL (GLEW).
 #pragma once
