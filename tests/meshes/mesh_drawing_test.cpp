@@ -11,6 +11,8 @@
 #include "mesh_fixtures.h"
 #include "meshes/mesh_bank.h"
 #include "support/gl_test_context.h"
+// Both pack writers name their header pack_writer.h; this is the texture one.
+#include "../texpack/pack_writer.h"
 
 namespace {
 
@@ -343,6 +345,61 @@ TEST_F(MeshDrawingTest, SoldierWalkCycleBlendsKeyFramesAndLoopsEvery5000Ms) {
         ASSERT_FALSE(vertices.empty());
         EXPECT_NEAR(vertices[0].x, 400 + 100 * x, 0.02);
     }
+}
+
+// An 8 x 8 BMP entry: flat, or split into a left and a right colour.
+texpack::PackEntry bmpEntry(const std::string& name, const Rgb& left, const Rgb& right) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            for (int c : x < 4 ? left : right) rgb.push_back(uint8_t(c));
+        }
+    }
+    texpack::PackEntry entry;
+    entry.name = name;
+    entry.payload = texpack::bmpPayload(rgb.data(), 8, 8);
+    return entry;
+}
+
+// A red texture whose one-frame overlay (green on the left half, blue on
+// the right) is added on texture unit 1: yellow left, magenta right, but
+// only where each corner's coordinates reach unit 1 as well.
+TEST_F(MeshDrawingTest, EveryDrawFeedsTheSecondUnitWhenTheTextureCarriesAnOverlay) {
+    texpack::PackEntry base = bmpEntry("BASE.BMP", kRed, kRed);
+    base.framePeriodMs = 100;
+    base.frameNames = {"OVERLAY.BMP"};
+    std::vector<uint8_t> texturePack;
+    std::string error;
+    ASSERT_TRUE(texpack::writePack({base, bmpEntry("OVERLAY.BMP", kGreen, kBlue)}, &texturePack, &error)) << error;
+    textureBank.reset();
+    textureBank.loadPackBytes(texturePack.data(), texturePack.size());
+    textureBank.resolveSequences();
+    load({meshtest::squareRow("PANEL", 1, "BASE.BMP")});
+    meshtest::useFlatProjection();
+
+    for (const NamedDraw& variant : kEveryDraw) {
+        SCOPED_TRACE(variant.name);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        textureBank.invalidateBinding();
+        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, 0.75f, 0.5f);  // what unit 1 would use if left without coordinates
+        variant.draw(0);
+        // The square spans x -1.5 .. -0.7: u = 0.25 at x = -1.3, u = 0.75 at x = -0.9.
+        EXPECT_EQ(test::readPixel(270, 300), kYellow);
+        EXPECT_EQ(test::readPixel(310, 300), (Rgb{255, 0, 255}));
+        EXPECT_EQ(glWindow.multitexture(), 0);
+        EXPECT_FALSE(enabledOnUnit(GL_TEXTURE1_ARB, GL_TEXTURE_2D));
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
+        EXPECT_EQ(active, GL_TEXTURE0_ARB);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &active);
+        EXPECT_EQ(active, GL_TEXTURE0_ARB);
+        glClientActiveTextureARB(GL_TEXTURE1_ARB);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+        glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
 TEST_F(MeshDrawingTest, InvalidMeshIndicesDrawNothing) {
