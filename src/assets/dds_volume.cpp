@@ -48,9 +48,12 @@ Volume parseVolume(const uint8_t* data, size_t length) {
     const uint64_t rows = static_cast<uint64_t>(volume.height) * volume.depth;
     const uint64_t available = length - 4 - kHeaderBytes;
     uint64_t declared = 0, imageBytes = 0;
-    if (!product({rowBytes, rows}, &declared) || declared > available + kMaxMissingBytes ||
+    const uint64_t allowed = available + kMaxMissingBytes;
+    if (rowBytes > allowed || !product({rowBytes, rows}, &declared) || declared > allowed ||
         !product({volume.width, bpp, rows}, &imageBytes))
         return refused("DDS sizes far beyond the file's length");
+
+    if (imageBytes == 0) return volume;  // no pixels: nothing to read, however many empty rows
 
     // Zeroed, so a file missing even its first row gives black.
     std::vector<uint8_t> row(rowBytes, 0);
@@ -61,7 +64,7 @@ Volume parseVolume(const uint8_t* data, size_t length) {
     for (uint64_t r = 0; r < rows; ++r) {
         // A short read copies what is left; later rows keep the last contents.
         size_t count = static_cast<size_t>(std::min<uint64_t>(rowBytes, end - next));
-        std::memcpy(row.data(), next, count);
+        if (count > 0) std::memcpy(row.data(), next, count);
         next += count;
         const uint8_t* in = row.data();
         for (uint32_t n = 0; n < volume.width; ++n, in += bpp) {

@@ -48,6 +48,9 @@ TEST(DdsVolumeTest, RefusesWhatIsNotAnUncompressedVolume) {
     badMagic[3] = 'X';
     std::vector<uint8_t> huge = good;
     huge[4 + 20] = 0xff, huge[4 + 21] = 0xff, huge[4 + 22] = 0xff;  // depth of 16 million slices
+    std::vector<uint8_t> wideEmpty = good;
+    wideEmpty[4 + 15] = 0xff;                                        // 4 billion pixels a row...
+    wideEmpty[4 + 20] = 0;                                           // ...and no slices
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -58,6 +61,7 @@ TEST(DdsVolumeTest, RefusesWhatIsNotAnUncompressedVolume) {
         {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
         {"empty", {}},
         {"gigabytes asked of a small file", huge},
+        {"a gigabyte row buffer for no rows", wideEmpty},
     };
     for (const auto& c : cases) {
         dds::Volume v = parse(c.bytes);
