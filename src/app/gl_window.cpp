@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "app/demo_clock.h"
+#include "app/startup.h"
 #include "assets/texture_bank.h"
+#include "meshes/mesh_bank.h"
 
 GlWindow glWindow;
 
@@ -85,7 +87,11 @@ void GlWindow::destroy() {
 void GlWindow::setupGlState() {
     textureBank.reset();
     textureBank.loadPack();
-    // Model pack, material links and the rest of the asset loading join here.
+    recordStartupStep("texture pack");
+    meshBank.loadPack();
+    recordStartupStep("model pack");
+    meshBank.resolveTextures();
+    textureBank.resolveSequences();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPushAttrib(GL_TEXTURE_BIT);  // one level stays in use for the whole show
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
@@ -94,6 +100,7 @@ void GlWindow::setupGlState() {
     glShadeModel(GL_SMOOTH);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    recordStartupStep("material links and GL defaults");
 }
 
 void GlWindow::beginFrame() {

@@ -1,11 +1,121 @@
 #include "app/startup.h"
 
+#include <GL/glew.h>
+
+#include "app/demo_random.h"
 #include "app/gl_window.h"
 #include "app/music_player.h"
+#include "assets/texture_bank.h"
+#include "assets/volume_texture_bank.h"
+#include "draw2d/frame_buffer.h"
+#include "draw2d/sprite_drawer.h"
+#include "math/camera.h"
+#include "meshes/mesh_bank.h"
+#include "platform/platform.h"
+#include "shaderlib/shader_library.h"
 
-void runStartup() {
-    glWindow.setupGlState();
-    musicPlayer.play("music.mp3");
+Vec3 scatterPoints[kScatterPointCount];
+Vec3 jitterVectors[kJitterVectorCount];
+
+namespace {
+
+std::vector<StartupStep> timings;
+int64_t stepStart = 0;
+
+// List k + 1 holds the walking figure at k * 100 ms of its 5000 ms cycle.
+// The lists are recorded through the bank's bind cache, so only the first
+// one holds the texture bind; the soldiers field binds it before calling.
+void compileWalkCycle() {
+    const int figure = meshBank.find("SOLDIER0");
+    for (int k = 0; k < 50; ++k) {
+        glNewList(k + 1, GL_COMPILE);
+        drawSoldier(figure, 0, 0, 0, 0, 0, 0, 0.08f, k * 100);
+        glEndList();
+    }
 }
 
-void drawLoadingScreen() {}
+// r / 32768 * span - span / 2: exact, since 32768 and the spans are powers of two.
+float draw(float span) { return float(demoRandom.next()) / 32768.0f * span - span / 2; }
+
+void fillRandomTables() {
+    for (Vec3& p : scatterPoints) {
+        const float x = draw(8), y = draw(2), z = draw(8);
+        p.set(x, y, z);
+    }
+    for (Vec3& v : jitterVectors) {
+        const float x = draw(2), y = draw(2), z = draw(2);
+        v.set(x, y, z);
+    }
+}
+
+void centreMeshes() {
+    for (int index : {5, 6, 7}) meshBank.centre(index, 1, 1, 1);
+    for (int index = 9; index <= 26; ++index) meshBank.centre(index, 1, 1, 1);
+    for (const char* name : {"TORUS", "KNOT", "SHIT", "KORVINE", "SUPPLYC", "HOWKNOW", "SPHERE2", "ROTATING"})
+        meshBank.centre(meshBank.find(name), 1, 1, 1);
+}
+
+void compileWaterTorus() {
+    glNewList(1000, GL_COMPILE);
+    const int torus = meshBank.find("TORUS");
+    meshBank.setRangeTexture(torus, 1, textureBank.find("WATER.BWL"));
+    meshBank.drawMultiUnit(torus, 0, 0, 0, 0, 0, 0, 1.0f);
+    glEndList();
+}
+
+void createRenderTarget() {
+    renderTexture = renderTarget.createColorTexture(GL_RGB, GL_RGB8);
+    renderTarget.create();
+    renderTarget.bind();
+    renderTarget.attachColorTexture(GL_TEXTURE_2D, renderTexture, 0);
+    renderTarget.unbind();
+}
+
+}  // namespace
+
+const std::vector<StartupStep>& startupTimings() { return timings; }
+
+void recordStartupStep(const char* name) {
+    const int64_t now = platform::performanceCounter();
+    timings.push_back({name, double(now - stepStart) * 1000.0 / double(platform::performanceFrequency())});
+    stepStart = now;
+}
+
+void runStartup() {
+    timings.clear();
+    stepStart = platform::performanceCounter();
+    shaderLibrary.init();
+    recordStartupStep("shaders");
+    glWindow.setupGlState();
+    volumeTextureBank.load("GFX\\GFX.DAT");
+    recordStartupStep("volume texture");
+    compileWalkCycle();
+    recordStartupStep("walk-cycle display lists");
+    musicPlayer.play("music.mp3");
+    recordStartupStep("music");
+    fillRandomTables();
+    recordStartupStep("random tables");
+    centreMeshes();
+    recordStartupStep("mesh centring");
+    compileWaterTorus();
+    recordStartupStep("water torus display list");
+    createRenderTarget();
+    recordStartupStep("render target");
+}
+
+// The three BWL tiles are stored top row first, so they are drawn with the
+// texture's t axis flipped; the BMP tile is stored bottom up, as BMP is.
+void drawLoadingScreen() {
+    camera.ortho2D();
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glScalef(1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    spriteDrawer.drawNamed(0, 0, 0, 0, 512, 512, "LOADING1.BWL");
+    spriteDrawer.drawNamed(512, 0, 0, 0, 288, 512, "LOADING2.BWL");
+    spriteDrawer.drawNamed(0, 512, 0, 0, 512, 88, "LOADING3.BWL");
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    spriteDrawer.drawNamed(512, 512, 0, 0, 288, 88, "LOADING4.BMP");
+}

@@ -1,8 +1,27 @@
 // The start-up, run once on the first frame that has a GL context: shaders,
-// texture and model packs (with the loading picture shown early), volume
-// texture, display lists, music, random tables, mesh centring and the
-// render target, in that fixed order.
+// texture and model packs (with the loading picture shown as soon as its
+// tiles are in GL), volume texture, walk-cycle display lists, music, the
+// random tables, mesh centring, the water torus list and the render target,
+// in that fixed order. DemoTime 0 is its end.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "math/vec.h"
+
+constexpr int kScatterPointCount = 16000;
+constexpr int kJitterVectorCount = 1000;
+extern Vec3 scatterPoints[kScatterPointCount];  // x, z in [-4, 4), y in [-1, 1)
+extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
 
 void runStartup();
 void drawLoadingScreen();
+
+// How long each start-up step took, in order (a diagnostic for tools).
+struct StartupStep {
+    std::string name;
+    double milliseconds;
+};
+const std::vector<StartupStep>& startupTimings();
+// Closes the step that began at the previous call (or at the start-up's start).
+void recordStartupStep(const char* name);

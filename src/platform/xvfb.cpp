@@ -2,6 +2,8 @@
 // demand when no display is set, stopped when the process exits.
 #include "platform/platform.h"
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,8 @@ bool startServer(std::string* display, std::string* detail) {
     }
     if (pid == 0) {
         close(fds[0]);
+        // Its probing of busy display numbers is noise to our callers.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));

@@ -8,19 +8,24 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/startup.h"
 #include "offline_renderer.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: veltrano-render --time MS --out FILE.png\n"
-    "       veltrano-render --from MS --to MS --step MS --out-dir DIR\n"
+    "usage: veltrano-render [--timings] --time MS --out FILE.png\n"
+    "       veltrano-render [--timings] --from MS --to MS --step MS --out-dir DIR\n"
+    "       veltrano-render [--timings] --loading-screen --out FILE.png\n"
     "Renders frames of the show at DemoTime MS (milliseconds, 0 or more) into\n"
-    "800 x 600 PNG files; a range writes DIR/frame-<MS>.png for each frame.\n";
+    "800 x 600 PNG files; a range writes DIR/frame-<MS>.png for each frame;\n"
+    "--loading-screen writes the picture shown while the show loads.\n"
+    "--timings prints how long each start-up step took.\n";
 
 struct Arguments {
     int64_t time = -1, from = -1, to = -1, step = -1;
     std::string out, outDir;
+    bool loadingScreen = false, timings = false;
 };
 
 bool parseMilliseconds(const char* text, int64_t* value) {
@@ -34,6 +39,10 @@ bool parseMilliseconds(const char* text, int64_t* value) {
 bool parse(int argc, char** argv, Arguments* args) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--timings" || flag == "--loading-screen") {
+            (flag == "--timings" ? args->timings : args->loadingScreen) = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         bool ok = true;
@@ -46,11 +55,12 @@ bool parse(int argc, char** argv, Arguments* args) {
         else return false;
         if (!ok) return false;
     }
-    const bool single = args->time >= 0 && !args->out.empty() && args->from < 0 && args->to < 0 &&
-                        args->step < 0 && args->outDir.empty();
-    const bool range = args->time < 0 && args->out.empty() && args->from >= 0 && args->to >= args->from &&
-                       args->step > 0 && !args->outDir.empty();
-    return single || range;
+    const bool noRange = args->from < 0 && args->to < 0 && args->step < 0 && args->outDir.empty();
+    const bool single = !args->loadingScreen && args->time >= 0 && !args->out.empty() && noRange;
+    const bool loading = args->loadingScreen && args->time < 0 && !args->out.empty() && noRange;
+    const bool range = !args->loadingScreen && args->time < 0 && args->out.empty() && args->from >= 0 &&
+                       args->to >= args->from && args->step > 0 && !args->outDir.empty();
+    return single || loading || range;
 }
 
 struct Output {
@@ -72,6 +82,15 @@ void writeFrame(int64_t time, const png::Image& frame, void* user) {
     }
 }
 
+void printTimings() {
+    double total = 0;
+    for (const StartupStep& step : startupTimings()) {
+        std::printf("%-32s %9.1f ms\n", step.name.c_str(), step.milliseconds);
+        total += step.milliseconds;
+    }
+    std::printf("%-32s %9.1f ms\n", "start-up", total);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +104,7 @@ int main(int argc, char** argv) {
     std::vector<int64_t> times;
     if (!args.out.empty()) {
         output.singleFile = std::filesystem::absolute(args.out).string();
-        times.push_back(args.time);
+        if (!args.loadingScreen) times.push_back(args.time);
     } else {
         output.folder = std::filesystem::absolute(args.outDir).string();
         std::error_code ignored;
@@ -99,6 +118,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veltrano-render: %s\n", error.c_str());
         return 1;
     }
+    if (args.timings) printTimings();
+    if (args.loadingScreen) writeFrame(0, renderer.loadingFrame(), &output);
     renderer.render(times, args.step, writeFrame, &output);
     if (output.singleFile.empty()) std::fputc('\n', stderr);
     return output.failed ? 1 : 0;

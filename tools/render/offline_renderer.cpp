@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/demo_clock.h"
@@ -40,6 +41,9 @@ void readBackBuffer() {
 
 bool OfflineRenderer::open(std::string* error) {
     if (!platform::ensureDisplay(error)) return false;
+    // Offline there is nobody to hear the music; the start-up still plays it,
+    // into SDL's silent driver, so it runs exactly as in the show.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     demoClock.setSource(heldSource());
     glWindow.setVirtualSize();
     if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano render"}, false)) {
@@ -48,7 +52,9 @@ bool OfflineRenderer::open(std::string* error) {
     }
     glWindow.beforeSwap = readBackBuffer;
     heldTime = 0;
+    captureTarget = &loadingFrame_;  // the only frame drawn inside the start-up
     startShowOnce();
+    captureTarget = nullptr;
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
 
     // Opens the window and runs the start-up; false with a reason on failure.
     bool open(std::string* error);
+    // The frame the start-up drew while loading (the loading picture).
+    const png::Image& loadingFrame() const { return loadingFrame_; }
     // Renders the frames times[0], times[1], ... (ascending), each preceded by
     // the pre-roll when it is not directly after the previous one.
     void render(const std::vector<int64_t>& times, int64_t step,
@@ -26,4 +28,6 @@ public:
 
 private:
     png::Image renderFrame(int64_t time);
+
+    png::Image loadingFrame_;
 };
