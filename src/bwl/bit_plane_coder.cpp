@@ -1,58 +1,41 @@
-// Bit-plane decoding. The refinement pass only needs the coefficients that
-// were significant before the plane, so the ones the significance pass
-// promotes are kept in a list and entered into the map after it; that reads
-// the same bits as checking each coefficient in turn, but lets both passes
-// jump over whole map words.
+// Bit-plane decoding. Coefficients promoted by a significance pass join the
+// significant list only after the refinement pass, which therefore reads one
+// bit for exactly the coefficients that were significant before the plane.
 #include "bwl/bit_plane_coder.h"
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 namespace bwl {
 namespace {
 
 constexpr uint32_t kMaxPlanes = 31;  // bit 31 is the sign
 
-inline uint32_t highBit(uint32_t offset) { return 0x80000000u >> offset; }
-
 }  // namespace
 
 void SignificanceMap::reset(uint32_t count) {
-    usedWords_ = (count + 31) / 32;
-    const size_t words = size_t(usedWords_) + 1;
-    if (words_.size() < words) words_.resize(words);
-    std::fill(words_.begin(), words_.begin() + words, 0u);
+    insignificant_.resize(count);
+    std::iota(insignificant_.begin(), insignificant_.end(), 0u);
+    significant_.clear();
 }
 
-uint32_t SignificanceMap::passClear(uint32_t position, uint64_t n) const {
-    uint32_t index = position >> 5;
-    uint32_t clear = ~words_[index] & (0xFFFFFFFFu >> (position & 31));
-    for (;;) {
-        const uint32_t available = uint32_t(std::popcount(clear));
-        if (available >= n) break;
-        n -= available;
-        if (++index > usedWords_) return index * 32;  // past the band: the caller rejects it
-        clear = ~words_[index];
+void SignificanceMap::promote(const std::vector<uint32_t>& positions, const std::vector<uint32_t>& coefficients) {
+    if (positions.empty()) return;
+    // Close the gaps the promoted entries leave, run by run.
+    auto out = insignificant_.begin() + positions.front();
+    for (size_t n = 0; n < positions.size(); ++n) {
+        const auto from = insignificant_.begin() + positions[n] + 1;
+        const auto to = n + 1 < positions.size() ? insignificant_.begin() + positions[n + 1] : insignificant_.end();
+        out = std::copy(from, to, out);
     }
-    for (; n > 1; --n) clear &= ~highBit(uint32_t(std::countl_zero(clear)));
-    return index * 32 + uint32_t(std::countl_zero(clear)) + 1;
+    insignificant_.erase(out, insignificant_.end());
+    merged_.resize(significant_.size() + coefficients.size());
+    std::merge(significant_.begin(), significant_.end(), coefficients.begin(), coefficients.end(), merged_.begin());
+    significant_.swap(merged_);
 }
 
-uint32_t SignificanceMap::nextClear(uint32_t position) const {
-    uint32_t index = position >> 5;
-    uint32_t clear = ~words_[index] & (0xFFFFFFFFu >> (position & 31));
-    while (clear == 0) {
-        if (++index > usedWords_) return index * 32;
-        clear = ~words_[index];
-    }
-    return index * 32 + uint32_t(std::countl_zero(clear));
-}
-
-void BitPlaneCoder::beginBand(uint32_t count) {
-    count_ = count;
-    insignificantCount_ = count;
-    map_.reset(count);
-}
+void BitPlaneCoder::beginBand(uint32_t count) { map_.reset(count); }
 
 void BitPlaneCoder::setSource(const uint8_t* bits, size_t byteLength) {
     nextWord_ = bits;
@@ -84,54 +67,52 @@ uint32_t BitPlaneCoder::readBits(uint32_t n) {
 }
 
 bool BitPlaneCoder::significancePass(uint32_t* coefficients, uint32_t planeBit) {
+    const std::vector<uint32_t>& insignificant = map_.insignificant();
     const uint32_t k = readBits(5);
     uint32_t width = k + 1;
     uint64_t run = uint64_t(1) << k;  // always 2^(width - 1)
-    uint32_t remaining = insignificantCount_;
-    uint32_t position = 0;
-    newlySignificant_.clear();
-    while (remaining != 0) {
+    const uint32_t total = uint32_t(insignificant.size());
+    uint32_t position = 0;  // in the insignificant list; runs never pass its end
+    promotedPositions_.clear();
+    promoted_.clear();
+    // Out of bits, every flag reads 0 and the doubling runs soon overshoot.
+    while (position < total) {
         if (readBit() == 0) {
-            if (run > remaining) return false;
-            position = map_.passClear(position, run);
-            if (position > count_) return false;
-            remaining -= uint32_t(run);
+            if (run > total - position) return false;
+            position += uint32_t(run);
             ++width;
             run <<= 1;
             continue;
         }
         const uint32_t code = readBits(width);
         const uint32_t skip = code >> 1;
-        const uint32_t negative = code & 1;
         if (width > 2) {
             --width;
             run >>= 1;
         }
-        if (skip > remaining) return false;
-        if (skip != 0) position = map_.passClear(position, skip);
-        if (position > count_) return false;
-        remaining -= skip;
-        if (remaining == 0) break;
-        position = map_.nextClear(position);
-        if (position >= count_) return false;
-        coefficients[position] |= planeBit | negative << 31;
-        newlySignificant_.push_back(position);
-        --remaining;
+        if (skip > total - position) return false;
+        position += skip;
+        if (position == total) break;
+        const uint32_t index = insignificant[position];
+        coefficients[index] |= planeBit | (code & 1) << 31;
+        promotedPositions_.push_back(position);
+        promoted_.push_back(index);
         ++position;
     }
     return true;
 }
 
 void BitPlaneCoder::refinementPass(uint32_t* coefficients, uint32_t planeBit) {
-    for (uint32_t index = 0; index < map_.wordCount(); ++index) {
-        for (uint32_t bits = map_.word(index); bits != 0;) {
-            const uint32_t offset = uint32_t(std::countl_zero(bits));
-            bits &= ~highBit(offset);
-            if (readBit()) coefficients[index * 32 + offset] |= planeBit;
-        }
+    const std::vector<uint32_t>& significant = map_.significant();
+    const uint32_t plane = uint32_t(std::countr_zero(planeBit));
+    size_t n = 0;
+    // Whole words at a time while at least 32 bits are due.
+    for (; n + 32 <= significant.size(); n += 32) {
+        const uint32_t bits = readBits(32);
+        for (uint32_t k = 0; k < 32; ++k) coefficients[significant[n + k]] |= ((bits >> (31 - k)) & 1u) << plane;
     }
-    for (uint32_t position : newlySignificant_) map_.set(position);
-    insignificantCount_ -= uint32_t(newlySignificant_.size());
+    for (; n < significant.size(); ++n) coefficients[significant[n]] |= readBit() << plane;
+    map_.promote(promotedPositions_, promoted_);
 }
 
 BitPlaneCoder::PlaneResult BitPlaneCoder::decodePlane(uint32_t* coefficients, uint32_t planeBit) {
@@ -154,6 +135,7 @@ DecodeResult BitPlaneCoder::decodeBlock(ByteReader block, uint32_t expectedCount
     if (planeCount > kMaxPlanes) return decodeError(DecodeStatus::Malformed, "more than 31 bit planes");
 
     std::fill(coefficients, coefficients + count, 0u);
+    planeCount_ = planeCount;
     if (planeCount == 0) return decodeOk();
     beginBand(count);
     setSource(bits.data(), bits.remaining());

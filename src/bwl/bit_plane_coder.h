@@ -14,23 +14,22 @@
 
 namespace bwl {
 
-// One bit per coefficient, 32 to a word; coefficient i is word i / 32, mask
-// 0x80000000 >> (i % 32).
+// Which coefficients of the band are significant, kept as two ascending index
+// lists: runs count only insignificant coefficients, so skipping a run is a
+// step through one list, and the refinement pass walks the other.
 class SignificanceMap {
 public:
-    // Clears the bits of `count` coefficients (plus one spare word).
     void reset(uint32_t count);
-    void set(uint32_t index) { words_[index >> 5] |= 0x80000000u >> (index & 31); }
-    // The position just after the n-th (n >= 1) clear bit at or after `position`.
-    uint32_t passClear(uint32_t position, uint64_t n) const;
-    // The first clear bit at or after `position`.
-    uint32_t nextClear(uint32_t position) const;
-    uint32_t wordCount() const { return usedWords_; }
-    uint32_t word(uint32_t index) const { return words_[index]; }
+    const std::vector<uint32_t>& insignificant() const { return insignificant_; }
+    const std::vector<uint32_t>& significant() const { return significant_; }
+    // Moves the insignificant entries at the given ascending list positions
+    // (their coefficients, ascending too) into the significant list.
+    void promote(const std::vector<uint32_t>& positions, const std::vector<uint32_t>& coefficients);
 
 private:
-    std::vector<uint32_t> words_;
-    uint32_t usedWords_ = 0;
+    std::vector<uint32_t> insignificant_;
+    std::vector<uint32_t> significant_;
+    std::vector<uint32_t> merged_;
 };
 
 class BitPlaneCoder {
@@ -39,6 +38,8 @@ public:
     // writes its `expectedCount` coefficients, refusing blocks whose count,
     // bit data or run codes disagree with the band.
     DecodeResult decodeBlock(ByteReader block, uint32_t expectedCount, uint32_t* coefficients);
+    // Bit planes of the last block decoded: every magnitude is below 2^planeCount.
+    uint32_t planeCount() const { return planeCount_; }
 
 private:
     enum class PlaneResult { Ok, BadRun, OutOfBits };
@@ -59,9 +60,9 @@ private:
     bool outOfBits_ = false;
 
     SignificanceMap map_;
-    uint32_t count_ = 0;
-    uint32_t insignificantCount_ = 0;
-    std::vector<uint32_t> newlySignificant_;  // this plane's, in scan order
+    uint32_t planeCount_ = 0;
+    std::vector<uint32_t> promotedPositions_;  // this plane's, in the insignificant list
+    std::vector<uint32_t> promoted_;           // and their coefficients
 };
 
 }  // namespace bwl

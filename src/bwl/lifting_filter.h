@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace bwl {
 
@@ -18,11 +19,18 @@ public:
     // high-pass at odd ones.
     static void liftForward(float* samples, uint32_t n, size_t stride);
 
-    // One inverse 2D level of a side x side row-major image: every column,
-    // then every row.
-    static void inverse2D(float* image, uint32_t side);
+    // One inverse 2D level of a side x side image whose rows are rowStride
+    // floats apart: every column, then every row, giving the same floats as
+    // liftInverse over each column and then each row. Each row arrives split,
+    // its even samples first and its odd samples after them (columns are
+    // lifted all at once, so their order within a row does not matter), and
+    // leaves interleaved in natural order.
+    void inverse2DFromSplitRows(float* image, uint32_t side, size_t rowStride);
     // The forward 2D level that inverse2D undoes: every row, then every column.
     static void forward2D(float* image, uint32_t side);
+
+private:
+    std::vector<float> row_;  // one row being interleaved
 };
 
 }  // namespace bwl

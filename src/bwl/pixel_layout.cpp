@@ -1,6 +1,9 @@
 // Layout rule and pixel writers. One writer template serves every layout: the
-// components are formed the same way and only their packing differs.
+// components are formed the same way and only their packing differs. The
+// writers are built for AVX2 and AVX-512 too where the compiler allows.
 #include "bwl/pixel_layout.h"
+
+#include "bwl/vector_clones.h"
 
 namespace bwl {
 namespace {
@@ -32,8 +35,7 @@ struct Colour {
 };
 
 template <bool ColourTransform>
-Colour colourAt(const float* const planes[4], size_t i) {
-    const double c0 = planes[0][i], c1 = planes[1][i], c2 = planes[2][i];
+Colour colourAt(double c0, double c1, double c2) {
     if constexpr (ColourTransform) {
         constexpr double kRedWeight = 0.509f;  // the weights are float constants
         constexpr double kBlueWeight = 0.194f;
@@ -49,16 +51,21 @@ void store16(uint8_t* out, uint32_t word) {
 }
 
 template <PixelLayout Layout, bool ColourTransform>
-void writeAll(const float* const planes[4], size_t count, uint8_t* dst) {
+[[gnu::always_inline]] inline void writeAll(const float* const planes[4], size_t count, uint8_t* __restrict dst) {
     constexpr uint32_t t = uint32_t(Layout);
+    // Local copies: stores through dst could otherwise alias the plane table.
+    const float* __restrict p0 = planes[0];
+    const float* __restrict p1 = planes[1];
+    const float* __restrict p2 = planes[2];
+    const float* __restrict p3 = planes[3];
     for (size_t i = 0; i < count; ++i) {
         if constexpr (Layout == PixelLayout::Grey8) {
-            dst[i] = componentByte(planes[0][i]);
+            dst[i] = componentByte(p0[i]);
         } else if constexpr (Layout == PixelLayout::GreyAlpha16) {
-            dst[2 * i] = componentByte(planes[0][i]);
-            dst[2 * i + 1] = componentByte(planes[3][i]);
+            dst[2 * i] = componentByte(p0[i]);
+            dst[2 * i + 1] = componentByte(p3[i]);
         } else {
-            const Colour c = colourAt<ColourTransform>(planes, i);
+            const Colour c = colourAt<ColourTransform>(p0[i], p1[i], p2[i]);
             const uint8_t r = componentByte(c.r), g = componentByte(c.g), b = componentByte(c.b);
             if constexpr (isPacked16(t)) {
                 uint8_t* out = dst + 2 * i;
@@ -66,7 +73,7 @@ void writeAll(const float* const planes[4], size_t count, uint8_t* dst) {
                     store16(out, uint32_t(r >> 3) << 11 | uint32_t(g >> 2) << 5 | uint32_t(b >> 3));
                 } else {
                     uint32_t word = uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 | uint32_t(b >> 3);
-                    if constexpr (Layout == PixelLayout::Argb1555) word |= uint32_t(componentByte(planes[3][i]) >> 7) << 15;
+                    if constexpr (Layout == PixelLayout::Argb1555) word |= uint32_t(componentByte(p3[i]) >> 7) << 15;
                     store16(out, word);
                 }
             } else {
@@ -75,14 +82,14 @@ void writeAll(const float* const planes[4], size_t count, uint8_t* dst) {
                 out[0] = isBgrFamily(t) ? b : r;
                 out[1] = g;
                 out[2] = isBgrFamily(t) ? r : b;
-                if constexpr (size == 4) out[3] = hasAlpha(t) ? componentByte(planes[3][i]) : 0;
+                if constexpr (size == 4) out[3] = hasAlpha(t) ? componentByte(p3[i]) : 0;
             }
         }
     }
 }
 
 template <PixelLayout Layout>
-void writeLayout(bool colourTransform, const float* const planes[4], size_t count, uint8_t* dst) {
+[[gnu::always_inline]] inline void writeLayout(bool colourTransform, const float* const planes[4], size_t count, uint8_t* dst) {
     if (colourTransform)
         writeAll<Layout, true>(planes, count, dst);
     else
@@ -102,12 +109,7 @@ uint32_t outputLayoutFor(uint32_t pixelType, const OutputSettings& settings) {
 
 uint32_t bytesPerPixel(uint32_t layout) { return layout < kPixelLayoutCount ? bytesPerPixelOf(layout) : 0; }
 
-uint8_t componentByte(double value) {
-    if (!(value >= 1.0)) return 0;  // also NaN
-    if (value >= 255.0) return 255;
-    return uint8_t(value);
-}
-
+BWL_VECTOR_CLONES
 void writePixels(PixelLayout layout, bool colourTransform, const float* const planes[4], size_t count, uint8_t* dst) {
     switch (layout) {
     case PixelLayout::Rgb24: return writeLayout<PixelLayout::Rgb24>(colourTransform, planes, count, dst);

@@ -25,7 +25,11 @@ uint32_t outputLayoutFor(uint32_t pixelType, const OutputSettings& settings);
 uint32_t bytesPerPixel(uint32_t layout);
 
 // A float component as a byte: truncated toward zero, then clamped; NaN is 0.
-uint8_t componentByte(double value);
+// Written without branches on the value so that pixel loops vectorise.
+inline uint8_t componentByte(double value) {
+    const double clamped = value >= 1.0 ? (value < 255.0 ? value : 255.0) : 0.0;
+    return uint8_t(int32_t(clamped));
+}
 
 // Writes `count` pixels of `layout` to dst from the planes of the channels the
 // layout uses (channel 0-2 colour or grey, channel 3 alpha). With

@@ -1,32 +1,43 @@
 // Wavelet record decoding. Sizes in the record are checked against the side
 // the enclosing layer expects before any buffer is touched: a band must
 // double the image, a pyramid must end at its side, a tile band must have the
-// tile side.
+// tile side. Each level is written straight where it belongs (the other
+// pyramid buffer, the caller's plane, or its block of the next tiled level),
+// so no level is copied after it is built.
 #include "bwl/wavelet_layer.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "bwl/lifting_filter.h"
 #include "bwl/plane_geometry.h"
 
 namespace bwl {
+namespace {
+
+// Below 2^29 the product of a magnitude and a float fits a double exactly,
+// so rounding it to float rounds once.
+constexpr uint32_t kExactPlaneCount = 29;
+
+float flipSignIf(float value, uint32_t signBit) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= signBit;
+    std::memcpy(&value, &bits, sizeof bits);
+    return value;
+}
+
+}  // namespace
 
 float dequantise(uint32_t coefficient, float r) {
     const uint32_t magnitude = coefficient & 0x7FFFFFFFu;
     const bool negative = (coefficient >> 31) != 0;
-    // Up to 2^29 the product of the magnitude and a float fits a double
-    // exactly; beyond, extended precision keeps the rounding single.
-    if (magnitude < (1u << 29)) {
+    if (magnitude < (1u << kExactPlaneCount)) {
         const double product = double(magnitude) * double(r);
         return float(negative ? -product : product);
     }
+    // Extended precision keeps the rounding single for the largest magnitudes.
     const long double product = static_cast<long double>(magnitude) * static_cast<long double>(r);
     return float(negative ? -product : product);
-}
-
-void WaveletLayer::reserveImage(uint32_t side) {
-    const size_t needed = size_t(side) * side;
-    if (image_.values.size() < needed) image_.values.resize(needed);
 }
 
 BandRecord& WaveletLayer::addBand(float scale, uint32_t side) {
@@ -46,39 +57,58 @@ DecodeResult WaveletLayer::readBand(ByteReader& record, uint32_t expectedSide) {
     if (!record.take(length, &block))
         return decodeError(DecodeStatus::Truncated, "coefficient block runs past its record");
     BandRecord& band = addBand(scale, side);
-    return coder_.decodeBlock(block, uint32_t(band.coefficients.size()), band.coefficients.data());
+    const DecodeResult result = coder_.decodeBlock(block, uint32_t(band.coefficients.size()), band.coefficients.data());
+    band.planeCount = coder_.planeCount();
+    return result;
 }
 
-void WaveletLayer::placeBand(const BandRecord& band) {
+void WaveletLayer::dequantiseBand(const BandRecord& band) {
     const float r = 1.0f / band.scale;
+    const size_t count = band.coefficients.size();
+    if (dequantised_.size() < count) dequantised_.resize(count);
     const uint32_t* c = band.coefficients.data();
-    float* v = image_.values.data();
-    const uint32_t n = band.side;
-    if (n == 1) {
-        v[0] = dequantise(c[0], r);
-        image_.side = 1;
+    float* out = dequantised_.data();
+    if (band.planeCount > kExactPlaneCount) {
+        for (size_t k = 0; k < count; ++k) out[k] = dequantise(c[k], r);
         return;
     }
-    const uint32_t h = n / 2;
-    const auto at = [&](uint32_t row, uint32_t column) -> float& { return v[size_t(row) * n + column]; };
-    // Backwards, so that no value is overwritten before it has moved.
-    for (uint32_t i = h; i-- > 0;)
-        for (uint32_t j = h; j-- > 0;) at(2 * i, 2 * j) = v[size_t(i) * h + j];
-    size_t k = 0;
-    for (uint32_t j = 0; j < h; ++j) {
-        for (uint32_t i = 0; i < h; ++i, k += 2) {
-            at(2 * i, 2 * j + 1) = dequantise(c[k], r);
-            at(2 * i + 1, 2 * j) = dequantise(c[k + 1], r);
-        }
-    }
-    for (uint32_t j = 0; j < h; ++j)
-        for (uint32_t i = 0; i < h; ++i, ++k) at(2 * i + 1, 2 * j + 1) = dequantise(c[k], r);
-    image_.side = n;
+    // The same value as dequantise: negating before or after rounding is exact.
+    for (size_t k = 0; k < count; ++k)
+        out[k] = flipSignIf(float(double(c[k] & 0x7FFFFFFFu) * double(r)), c[k] & 0x80000000u);
 }
 
-void WaveletLayer::inverseLevel() { LiftingFilter::inverse2D(image_.values.data(), image_.side); }
+void WaveletLayer::placeBand(const BandRecord& band, const float* coarse, size_t coarseStride, float* dst,
+                             size_t dstStride) {
+    dequantiseBand(band);
+    const float* dq = dequantised_.data();
+    if (band.side == 1) {
+        dst[0] = dq[0];
+        return;
+    }
+    // Coefficients come column-major over the h x h cells: first the pairs
+    // (2i, 2j+1), (2i+1, 2j) of every cell, then every (2i+1, 2j+1). Rows are
+    // written split, even columns first, as the lifting takes them.
+    const uint32_t h = band.side / 2;
+    const float* pairs = dq;
+    const float* corners = dq + size_t(2) * h * h;
+    for (uint32_t i = 0; i < h; ++i) {
+        float* evenRow = dst + size_t(2 * i) * dstStride;
+        float* oddRow = evenRow + dstStride;
+        std::copy_n(coarse + size_t(i) * coarseStride, h, evenRow);
+        for (uint32_t j = 0; j < h; ++j) {
+            const size_t cell = size_t(j) * h + i;
+            evenRow[h + j] = pairs[2 * cell];
+            oddRow[j] = pairs[2 * cell + 1];
+            oddRow[h + j] = corners[cell];
+        }
+    }
+}
 
-DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, float* out) {
+void WaveletLayer::inverseLevel(float* image, uint32_t side, size_t rowStride) {
+    filter_.inverse2DFromSplitRows(image, side, rowStride);
+}
+
+DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, float* out, size_t outStride) {
     float baseScale = 0.0f;
     uint32_t pyramidSide = 0, bandBytes = 0, bandCount = 0;
     if (!record.readF32(&baseScale) || !record.readU32(&pyramidSide) || !record.readU32(&bandBytes) ||
@@ -86,15 +116,21 @@ DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, floa
         return decodeError(DecodeStatus::Truncated, "pyramid head is cut short");
     if (bandCount != log2OfPowerOfTwo(side) + 1)
         return decodeError(DecodeStatus::Malformed, "band count does not build the pyramid's side");
-    reserveImage(side);
+    const size_t levelArea = std::max<size_t>(1, size_t(side / 2) * (side / 2));
+    for (std::vector<float>* buffer : {&image_.values, &image_.next})
+        if (buffer->size() < levelArea) buffer->resize(levelArea);
     image_.side = 0;
     for (uint32_t bandSide = 1; bandSide <= side; bandSide *= 2) {
         const DecodeResult band = readBand(record, bandSide);
         if (!band.ok()) return band;
-        placeBand(band_);
-        inverseLevel();
+        const bool last = bandSide == side;
+        float* target = last ? out : image_.next.data();
+        const size_t stride = last ? outStride : bandSide;
+        placeBand(band_, image_.values.data(), image_.side, target, stride);
+        inverseLevel(target, bandSide, stride);
+        std::swap(image_.values, image_.next);
+        image_.side = bandSide;
     }
-    std::copy_n(image_.values.begin(), size_t(side) * side, out);
     return decodeOk();
 }
 
@@ -109,21 +145,20 @@ DecodeResult WaveletLayer::decodeTiled(ByteReader& record, uint32_t side, uint32
         if (level.size() < halfArea) level.resize(halfArea);
     const auto levelImage = [&](uint32_t i) { return i == levels ? out : levels_[(levels - i) & 1].data(); };
 
-    DecodeResult result = decodePyramid(record, tileSide, levelImage(0));
+    DecodeResult result = decodePyramid(record, tileSide, levelImage(0), tileSide);
     const uint32_t h = tileSide / 2;
     uint32_t level = 0;
     for (uint32_t cur = tileSide; result.ok() && cur < side; cur *= 2, ++level) {
         const float* coarse = levelImage(level);
         float* fine = levelImage(level + 1);
+        const size_t fineStride = size_t(2) * cur;
         for (uint32_t by = 0; result.ok() && by < cur; by += h) {
             for (uint32_t bx = 0; bx < cur; bx += h) {
                 result = readBand(record, tileSide);
                 if (!result.ok()) break;
-                copyRect(coarse, cur, h, h, bx, by, image_.values.data(), h, 0, 0);
-                image_.side = h;
-                placeBand(band_);
-                inverseLevel();
-                copyRect(image_.values.data(), tileSide, tileSide, tileSide, 0, 0, fine, 2 * cur, 2 * bx, 2 * by);
+                float* tile = fine + size_t(2 * by) * fineStride + 2 * bx;
+                placeBand(band_, coarse + size_t(by) * cur + bx, cur, tile, fineStride);
+                inverseLevel(tile, tileSide, fineStride);
             }
         }
     }
@@ -136,7 +171,7 @@ DecodeResult WaveletLayer::decode(ByteReader record, uint32_t side, float* out) 
         return decodeError(DecodeStatus::Truncated, "wavelet record head is cut short");
     if (mode != kModePyramid && mode != kModeTiled) return decodeError(DecodeStatus::Unsupported, "unknown wavelet mode");
     if (recordSide != side) return decodeError(DecodeStatus::Malformed, "wavelet record side does not match its tile");
-    if (mode == kModePyramid) return decodePyramid(record, side, out);
+    if (mode == kModePyramid) return decodePyramid(record, side, out, side);
     return decodeTiled(record, side, tileSide, out);
 }
 

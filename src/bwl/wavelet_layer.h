@@ -6,20 +6,23 @@
 // independent square tiles.
 // Depends on: bwl/bit_plane_coder.h, bwl/lifting_filter.h, bwl/plane_geometry.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "bwl/bit_plane_coder.h"
 #include "bwl/bwl_format.h"
 #include "bwl/byte_reader.h"
+#include "bwl/lifting_filter.h"
 
 namespace bwl {
 
-// The image being rebuilt: side x side floats, row-major; side 0 before the
-// first band.
+// The pyramid being rebuilt: side x side floats, row-major (side 0 before
+// the first band). Each level is written into the other buffer.
 struct PyramidImage {
     uint32_t side = 0;
     std::vector<float> values;
+    std::vector<float> next;
 };
 
 // One band: its scale, the side of the image once it is added, and its
@@ -27,6 +30,7 @@ struct PyramidImage {
 struct BandRecord {
     float scale = 0.0f;
     uint32_t side = 0;
+    uint32_t planeCount = 0;  // every magnitude is below 2^planeCount
     std::vector<uint32_t> coefficients;
 };
 
@@ -43,19 +47,23 @@ public:
     DecodeResult decode(ByteReader record, uint32_t side, float* out);
 
 private:
-    DecodeResult decodePyramid(ByteReader& record, uint32_t side, float* out);
+    DecodeResult decodePyramid(ByteReader& record, uint32_t side, float* out, size_t outStride);
     DecodeResult decodeTiled(ByteReader& record, uint32_t side, uint32_t tileSide, float* out);
     // Reads a band head and its coefficient block into the current band record.
     DecodeResult readBand(ByteReader& record, uint32_t expectedSide);
     BandRecord& addBand(float scale, uint32_t side);
-    // Grows the image from side h to the band's side 2h and inserts the band.
-    void placeBand(const BandRecord& band);
-    void inverseLevel();
-    void reserveImage(uint32_t side);
+    // Writes the band's image of side n = 2h into dst: the h x h coarse image
+    // at the even rows and columns, the dequantised coefficients elsewhere;
+    // rows split into even and odd columns, as inverseLevel takes them.
+    void placeBand(const BandRecord& band, const float* coarse, size_t coarseStride, float* dst, size_t dstStride);
+    void inverseLevel(float* image, uint32_t side, size_t rowStride);
+    void dequantiseBand(const BandRecord& band);
 
     PyramidImage image_;
     BandRecord band_;
     BitPlaneCoder coder_;
+    LiftingFilter filter_;
+    std::vector<float> dequantised_;
     std::vector<float> levels_[2];  // the tiled decode's level images take turns
 };
 

@@ -48,6 +48,15 @@ std::vector<float> decodeWavelet(const Bytes& record, uint32_t side) {
     return out;
 }
 
+// The image with every row split into its even samples, then its odd ones,
+// as the decoder's lifting takes rows.
+std::vector<float> splitRows(const std::vector<float>& image, uint32_t n, uint32_t stride) {
+    std::vector<float> split = image;
+    for (uint32_t row = 0; row < n; ++row)
+        for (uint32_t i = 0; i < n; ++i) split[row * stride + (i % 2) * (n / 2) + i / 2] = image[row * stride + i];
+    return split;
+}
+
 TEST(Lifting, TwoSamples) {
     float x[2] = {10.0f, 3.0f};
     bwl::LiftingFilter::liftInverse(x, 2, 1);
@@ -56,16 +65,21 @@ TEST(Lifting, TwoSamples) {
 }
 
 TEST(Lifting, InverseLevelIsColumnsThenRowsBitForBit) {
+    // Wide value ranges make the rounding of every step matter.
     std::mt19937 random(3);
     std::uniform_real_distribution<float> value(-300.0f, 300.0f);
-    for (uint32_t n : {2u, 4u, 64u}) {
-        std::vector<float> image(n * n);
-        for (float& v : image) v = value(random);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    bwl::LiftingFilter filter;
+    for (uint32_t n : {2u, 4u, 8u, 64u, 128u}) {
+        const uint32_t stride = n + 3;  // a tile inside a larger image
+        std::vector<float> image(n * stride);
+        for (float& v : image) v = std::ldexp(value(random), exponent(random));
         std::vector<float> expected = image;
-        for (uint32_t column = 0; column < n; ++column) bwl::LiftingFilter::liftInverse(&expected[column], n, n);
-        for (uint32_t row = 0; row < n; ++row) bwl::LiftingFilter::liftInverse(&expected[row * n], n, 1);
-        bwl::LiftingFilter::inverse2D(image.data(), n);
-        EXPECT_EQ(image, expected) << n;
+        for (uint32_t column = 0; column < n; ++column) bwl::LiftingFilter::liftInverse(&expected[column], n, stride);
+        for (uint32_t row = 0; row < n; ++row) bwl::LiftingFilter::liftInverse(&expected[row * stride], n, 1);
+        std::vector<float> split = splitRows(image, n, stride);
+        filter.inverse2DFromSplitRows(split.data(), n, stride);
+        EXPECT_EQ(split, expected) << n;
     }
 }
 
@@ -75,8 +89,10 @@ TEST(Lifting, ForwardThenInverseRestoresTheSamples) {
     std::vector<float> image(32 * 32);
     for (float& v : image) v = value(random);
     std::vector<float> copy = image;
+    bwl::LiftingFilter filter;
     bwl::LiftingFilter::forward2D(copy.data(), 32);
-    bwl::LiftingFilter::inverse2D(copy.data(), 32);
+    copy = splitRows(copy, 32, 32);
+    filter.inverse2DFromSplitRows(copy.data(), 32, 32);
     for (size_t i = 0; i < image.size(); ++i) EXPECT_NEAR(copy[i], image[i], 1e-3);
 }
 
@@ -123,7 +139,9 @@ TEST(WaveletLayer, BandCoefficientsFillTheOddPositionsColumnByColumn) {
     at(0, 1) = 1, at(1, 0) = 2, at(2, 1) = 3, at(3, 0) = 4;    // column pair 0, rows pairs 0 and 1
     at(0, 3) = 5, at(1, 2) = 6, at(2, 3) = 7, at(3, 2) = 8;    // column pair 1
     at(1, 1) = 9, at(3, 1) = 10, at(1, 3) = 11, at(3, 3) = 12;  // bottom-right samples
-    bwl::LiftingFilter::inverse2D(expected.data(), 4);
+    bwl::LiftingFilter filter;
+    expected = splitRows(expected, 4, 4);
+    filter.inverse2DFromSplitRows(expected.data(), 4, 4);
     EXPECT_EQ(decodeWavelet(record, 4), expected);
 }
 

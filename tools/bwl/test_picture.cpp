@@ -44,24 +44,31 @@ double fractalNoise(double x, double y, int octaves, int seed) {
 Rgb pictureAt(double u, double v) {
     const Rgb skyTop{18, 32, 78}, skyHorizon{236, 150, 92};
     Rgb c = mix(skyTop, skyHorizon, std::pow(v / 0.62, 1.6));
+    const double cloud = fractalNoise(u * 5, v * 14, 6, 3);
+    c = mix(c, Rgb{200, 170, 190}, std::clamp((cloud - 0.5) * 2.5, 0.0, 0.7) * (1 - v));
     const double sun = std::hypot(u - 0.68, v - 0.42);
     c = mix(c, Rgb{255, 236, 190}, std::clamp(1.0 - sun / 0.05, 0.0, 1.0));
     c = mix(c, Rgb{255, 190, 120}, 0.35 * std::exp(-sun * sun / 0.02));
 
-    const double horizon = 0.55 + 0.12 * (fractalNoise(u * 3, 0.5, 4, 11) - 0.5);
+    const double horizon = 0.55 + 0.12 * (fractalNoise(u * 3, 0.5, 5, 11) - 0.5);
     if (v > horizon) {
-        const double grain = fractalNoise(u * 64, v * 64, 3, 23);
+        // Grass: fine strands (stretched noise) over larger patches.
+        const double strands = fractalNoise(u * 180, v * 40, 3, 23);
+        const double grain = fractalNoise(u * 90, v * 90, 3, 29);
         const double patch = fractalNoise(u * 6, v * 6, 4, 37);
-        const Rgb ground = mix(Rgb{40, 64, 30}, Rgb{112, 96, 52}, patch);
-        c = mix(ground, Rgb{16, 24, 12}, 0.55 * grain);
-        c = mix(c, Rgb{8, 10, 14}, std::clamp((v - horizon) * 1.5, 0.0, 0.6));
+        const Rgb ground = mix(Rgb{40, 70, 28}, Rgb{122, 104, 56}, patch);
+        c = mix(ground, Rgb{10, 18, 8}, 0.8 * strands * strands + 0.3 * grain);
+        c = mix(c, Rgb{8, 10, 14}, std::clamp((v - horizon) * 1.2, 0.0, 0.5));
     }
-    const bool inBuilding = u > 0.14 && u < 0.36 && v > 0.30 && v < 0.80;
-    if (inBuilding) {
-        c = Rgb{34, 30, 40};
+    if (u > 0.14 && u < 0.36 && v > 0.30 && v < 0.80) {
+        // Brick wall with mortar lines and weathering.
+        const double bu = u / 0.02 + (int(v / 0.012) % 2) * 0.5, bv = v / 0.012;
+        const bool mortar = std::fmod(bu, 1.0) < 0.1 || std::fmod(bv, 1.0) < 0.15;
+        const double tone = hash(int(bu), int(bv), 9) * 0.5 + fractalNoise(u * 120, v * 120, 2, 41) * 0.5;
+        c = mortar ? Rgb{70, 66, 70} : mix(Rgb{96, 44, 34}, Rgb{150, 82, 60}, tone);
         const double wu = (u - 0.16) / 0.04, wv = (v - 0.33) / 0.06;
         const bool window = wu > 0 && wv > 0 && std::fmod(wu, 1.0) < 0.55 && std::fmod(wv, 1.0) < 0.5 && u < 0.34;
-        if (window && hash(int(wu), int(wv), 5) > 0.35) c = Rgb{250, 214, 120};
+        if (window) c = hash(int(wu), int(wv), 5) > 0.35 ? Rgb{250, 214, 120} : Rgb{20, 22, 30};
     }
     return c;
 }

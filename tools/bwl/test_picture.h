@@ -1,6 +1,7 @@
 // A deterministic, natural-looking test picture for the codec's tests and
-// benchmark: a dusk sky gradient, a sun glow, noisy hills with textured
-// ground, and a hard-edged building with lit windows. Computed, not loaded.
+// benchmark: a dusk sky gradient with clouds and a sun glow, hills of grass
+// with fine strands, and a brick building with lit windows (smooth gradients,
+// hard edges and texture). Computed, not loaded.
 // Depends on: nothing.
 #pragma once
 #include <cstdint>
