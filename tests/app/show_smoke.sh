@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Starts the show on a private X server, waits for the frame-rate title (a
 # bare number), sends Escape and expects a normal exit.
+#   show_smoke.sh SHOW [AUDIO_DRIVER [alone]]
+# AUDIO_DRIVER defaults to SDL's silent "dummy"; "alone" runs a copy of the
+# show in an empty folder, without its shaders, music or noise volume.
 set -u
 show=$1
-display_fd=3
+audio=${2:-dummy}
+if [ "${3:-}" = alone ]; then
+  folder=$(mktemp -d)
+  cp "$show" "$folder/"
+  show="$folder/$(basename "$show")"
+fi
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
 read -r _ xvfb_pid <&3
 read -r number <&3
-trap 'kill $xvfb_pid 2>/dev/null' EXIT
+trap 'kill $xvfb_pid 2>/dev/null; [ -n "${folder:-}" ] && rm -rf "$folder"' EXIT
 export DISPLAY=":$number"
-SDL_AUDIODRIVER=dummy "$show" & show_pid=$!
+SDL_AUDIODRIVER=$audio "$show" & show_pid=$!
 window=""
-for _ in $(seq 1 30); do
+for _ in $(seq 1 50); do
   window=$(xdotool search --name '^[0-9]+$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.2
