@@ -15,12 +15,12 @@ void main() {
     vec3 l = normalize(lightVector);
     vec3 v = normalize(viewVector);
     float distance = length(lightVector);
-    float falloff = 1.0 / (1.0 + 0.03 * distance * distance);
+    float falloff = 1.0 / (1.0 + 0.012 * distance * distance);
 
     float diffuse = max(dot(n, l), 0.0);
     float specular = pow(max(dot(reflect(-l, n), v), 0.0), 24.0);
     vec3 base = texture2D(diffuseMap, diffuseUv).rgb;
-    vec3 colour = base * (vec3(0.05, 0.08, 0.14) + diffuse * falloff * vec3(1.9, 1.6, 1.25))
-                + specular * falloff * vec3(1.0, 0.9, 0.75);
+    vec3 colour = base * (vec3(0.06, 0.09, 0.16) + diffuse * falloff * vec3(2.4, 2.0, 1.5))
+                + specular * falloff * vec3(1.2, 1.05, 0.85);
     gl_FragColor = vec4(colour, 1.0);
 }

@@ -13,7 +13,7 @@ void main() {
     vec3 l = normalize(lightVector);
     vec3 v = normalize(viewVector);
     float distance = length(lightVector);
-    float falloff = 1.0 / (1.0 + 0.03 * distance * distance);
+    float falloff = 1.0 / (1.0 + 0.012 * distance * distance);
 
     float diffuse = max(dot(n, l), 0.0);
     float specular = pow(max(dot(n, normalize(l + v)), 0.0), 48.0);

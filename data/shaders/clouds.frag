@@ -16,15 +16,14 @@ const int kSlices = 3;
 const float kPlanetRadius = 6.0;
 const float kDeckHeight = 1.0;
 const float kSliceStep = 0.08;
-const float kNoiseScale = 0.45;
+const float kNoiseScale = 0.3;
 
 // Fine octaves fade out with distance (detail 1 near, 0 far), where they
 // would only shimmer.
 float fbm(vec3 p, float detail) {
-    float fine = texture3D(noiseMap, p * 4.07 + 0.17).b * 0.1333
-               + texture3D(noiseMap, p * 8.11 + 0.53).a * 0.0667;
-    return texture3D(noiseMap, p).r * 0.5333 + texture3D(noiseMap, p * 2.03 + 0.31).g * 0.2667
-         + mix(0.1, fine, detail);
+    float fine = texture3D(noiseMap, p * 4.07 + 0.17).b;
+    return texture3D(noiseMap, p).r * 0.6 + texture3D(noiseMap, p * 2.03 + 0.31).g * 0.28
+         + mix(0.5, fine, detail) * 0.12;
 }
 
 float cloudAt(vec3 p, float detail) {
@@ -66,7 +65,7 @@ void main() {
         float shadow = cloudAt(q + vec3(sun.x, 0.0, sun.z) * 0.04, detail);
         float lit = clamp(0.75 - 0.9 * shadow + 1.5 * (density - shadow), 0.0, 1.0);
         vec3 cloud = mix(vec3(0.07, 0.09, 0.20), vec3(1.0, 0.86, 0.70), lit);
-        float haze = exp(-distance * 0.5);
+        float haze = exp(-distance * 0.6);
         float alpha = density * 0.7 * haze;
         light += transmit * alpha * cloud;
         transmit *= 1.0 - alpha;

@@ -16,7 +16,7 @@ void main() {
     float facing = abs(dot(n, normalize(-eyePosition)));
     float bands = 0.5 + 0.5 * sin(eyePosition.x * 7.0 + eyePosition.y * 5.0 + time * 2.0);
     vec3 water = vec3(0.15, 0.55, 0.65);
-    vec3 colour = base * water * (0.5 + 1.0 * facing) + bands * bands * vec3(0.05, 0.18, 0.2);
+    vec3 colour = base * water * (0.7 + 1.3 * facing) + bands * bands * vec3(0.05, 0.18, 0.2);
     colour = mix(vec3(0.0, 0.06, 0.1), colour, depthShade);
     gl_FragColor = vec4(colour, 1.0);
 }

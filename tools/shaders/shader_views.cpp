@@ -56,13 +56,13 @@ void drawTexturedSphere() {
     glEnd();
 }
 
-// A ball of radius 0.5 covered with spikes reaching out to 0.95, like HEDGEHOG.
+// A body of radius 0.3 covered with spikes reaching out to 0.5, like HEDGEHOG.
 void drawSpikyBall() {
     glPushMatrix();
-    glScalef(0.5f, 0.5f, 0.5f);
+    glScalef(0.3f, 0.3f, 0.3f);
     drawTexturedSphere();
     glPopMatrix();
-    constexpr int kSpikes = 160, kSides = 6;
+    constexpr int kSpikes = 400, kSides = 6;
     const float golden = kPi * (3 - std::sqrt(5.0f));
     glBegin(GL_TRIANGLES);
     for (int k = 0; k < kSpikes; ++k) {
@@ -80,10 +80,10 @@ void drawSpikyBall() {
                 const float c = 2 * kPi * (side + corner) / kSides;
                 const float r[3] = {std::cos(c) * u[0] + std::sin(c) * v[0], std::cos(c) * u[1] + std::sin(c) * v[1],
                                     std::cos(c) * u[2] + std::sin(c) * v[2]};
-                emitVertex(s, t, r[0], r[1], r[2], d[0] * 0.46f + r[0] * 0.045f, d[1] * 0.46f + r[1] * 0.045f,
-                           d[2] * 0.46f + r[2] * 0.045f);
+                emitVertex(s, t, r[0], r[1], r[2], d[0] * 0.29f + r[0] * 0.028f, d[1] * 0.29f + r[1] * 0.028f,
+                           d[2] * 0.29f + r[2] * 0.028f);
             }
-            emitVertex(s, t + 0.1f, d[0], d[1], d[2], d[0] * 0.95f, d[1] * 0.95f, d[2] * 0.95f);
+            emitVertex(s, t + 0.1f, d[0], d[1], d[2], d[0] * 0.5f, d[1] * 0.5f, d[2] * 0.5f);
         }
     }
     glEnd();
@@ -98,7 +98,7 @@ void placeMesh(float x, float y, float z, float rotX, float rotY, float rotZ, fl
     if (rotZ != 0) glRotatef(rotZ, 0, 0, 1);
 }
 
-void drawOldFilm(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawOldFilm(ShaderLibrary& library, int program, const ViewTextures& textures) {
     camera.ortho2D();
     glDisable(GL_DEPTH_TEST);
     library.use(program);
@@ -121,7 +121,7 @@ void drawOldFilm(ShaderLibrary& library, int program, const StandInTextures& tex
     glEnable(GL_DEPTH_TEST);
 }
 
-void drawClouds(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawClouds(ShaderLibrary& library, int program, const ViewTextures& textures) {
     camera.setFarPlane(30);
     camera.perspective(90);
     camera.lookAt(0, 0, 1, 0, 0, 0, 0, 1, 0);
@@ -146,7 +146,7 @@ void underwaterCamera(float t) {
                   3 + std::sin(t / 750), 0, 0, 0, 0, 1, 0);
 }
 
-void drawWaterSurface(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawWaterSurface(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const float t = 3000;
     underwaterCamera(t);
     glMatrixMode(GL_TEXTURE);
@@ -177,7 +177,7 @@ void drawWaterSurface(ShaderLibrary& library, int program, const StandInTextures
     glDisable(GL_BLEND);
 }
 
-void drawBumpTunnel(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawBumpTunnel(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const int64_t localTime = 3000, q = localTime / 4;
     const float lightX = std::cos(q / 600.0f) - 2.5f, lightY = 0.5f * std::sin(q / 900.0f) + 1,
                 lightZ = std::sin(q / 400.0f) - 2.5f;
@@ -207,7 +207,7 @@ void drawBumpTunnel(ShaderLibrary& library, int program, const StandInTextures& 
     glEnd();
 }
 
-void drawLava(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawLava(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const float localTime = 2000;
     camera.perspective(0);
     camera.lookAt(0, 1, 0, 0, 0.5f, 1, 0, 1, 0);
@@ -258,12 +258,12 @@ void setBlobUniforms(ShaderLibrary& library, int program, const Vec4& a, const V
     library.setUniform4f(program, "pos3", c);
 }
 
-void bindBlobTextures(const StandInTextures& textures) {
+void bindBlobTextures(const ViewTextures& textures) {
     bindOnUnit(1, GL_TEXTURE_2D, textures.caustics);
     bindOnUnit(0, GL_TEXTURE_2D, textures.organic);
 }
 
-void drawBlobEnclosure(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawBlobEnclosure(ShaderLibrary& library, int program, const ViewTextures& textures) {
     Vec4 centres[4];
     blobsCamera(2000, centres);
     bindBlobTextures(textures);
@@ -275,7 +275,7 @@ void drawBlobEnclosure(ShaderLibrary& library, int program, const StandInTexture
     glPopMatrix();
 }
 
-void drawBlobs(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawBlobs(ShaderLibrary& library, int program, const ViewTextures& textures) {
     Vec4 centres[4];
     blobsCamera(2000, centres);
     bindBlobTextures(textures);
@@ -290,7 +290,7 @@ void drawBlobs(ShaderLibrary& library, int program, const StandInTextures& textu
     }
 }
 
-void drawHedgehogSpikes(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawHedgehogSpikes(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const float t = 3000, frameTime = 71500;
     camera.perspective(0);
     camera.lookAt(0, 2.5f, 0, 0, 0, 0, 1, 0, 0);
@@ -306,7 +306,7 @@ void drawHedgehogSpikes(ShaderLibrary& library, int program, const StandInTextur
     glPopMatrix();
 }
 
-void drawChromeLattice(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawChromeLattice(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const float t = 3000;
     camera.setFarPlane(20);
     camera.setNearPlane(0.1f);
@@ -350,7 +350,7 @@ Vec3 jitter(int i) {
     return Vec3(component(0), component(1), component(2));
 }
 
-void drawBubbles(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawBubbles(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const float t = 3000;
     camera.perspective(0);
     camera.lookAt(3 * std::cos(t / 2500), 0, 3 * std::sin(t / 2500), 0, 0, 0, 0, 1, 0);
@@ -383,7 +383,7 @@ void drawBubbles(ShaderLibrary& library, int program, const StandInTextures& tex
     glDisable(GL_BLEND);
 }
 
-void drawUnderwaterHedgehog(ShaderLibrary& library, int program, const StandInTextures& textures) {
+void drawUnderwaterHedgehog(ShaderLibrary& library, int program, const ViewTextures& textures) {
     const float t = 3000, rotation = t * 0.1f;
     underwaterCamera(t);
     bindOnUnit(0, GL_TEXTURE_2D, textures.fur);
@@ -410,7 +410,7 @@ const std::vector<View>& allViews() {
     return views;
 }
 
-void renderView(const View& view, ShaderLibrary& library, const StandInTextures& textures) {
+void renderView(const View& view, ShaderLibrary& library, const ViewTextures& textures) {
     glWindow.restoreViewport();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

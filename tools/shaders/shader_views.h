@@ -1,7 +1,7 @@
 // Shader views: each GLSL program of the show drawn on the geometry its
 // scene uses, with the camera, texture units and uniform values that scene
 // sets at one moment, over black. The pack's textures and meshes are
-// replaced by generated stand-ins of the same kind (stand_in_textures.h and
+// replaced by generated stand-ins of the same kind (view_textures.h and
 // simple procedural spheres and a hedgehog). Used by veltrano-shader-views
 // (one PNG per program) and by the tests. Depends on the engine (camera,
 // GL window, shader library, GLUT shapes) and GL.
@@ -11,13 +11,13 @@
 
 #include "png_io.h"
 #include "shaderlib/shader_library.h"
-#include "stand_in_textures.h"
+#include "view_textures.h"
 
 namespace shaderviews {
 
 struct View {
     const char* program;  // the program's name in "shaders.cfg"
-    void (*draw)(ShaderLibrary& library, int program, const StandInTextures& textures);
+    void (*draw)(ShaderLibrary& library, int program, const ViewTextures& textures);
 };
 
 // One view per program of the show, in "shaders.cfg" order.
@@ -26,7 +26,7 @@ const std::vector<View>& allViews();
 // Clears the screen, draws the view with library's program of that name and
 // puts the fixed pipeline and the texture units back. The picture stays in
 // the back buffer.
-void renderView(const View& view, ShaderLibrary& library, const StandInTextures& textures);
+void renderView(const View& view, ShaderLibrary& library, const ViewTextures& textures);
 
 // The back buffer as an RGB image, rows top first.
 png::Image captureScreen();

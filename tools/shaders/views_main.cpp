@@ -1,6 +1,8 @@
-// veltrano-shader-views RUN-DIR OUT-DIR: loads the show's shader pack from
-// RUN-DIR (as the show does, writing its shaders.log there) and writes one
-// PNG per program, drawn as its scene draws it, to OUT-DIR/<program>.png.
+// veltrano-shader-views [--show-assets] RUN-DIR OUT-DIR: loads the show's
+// shader pack from RUN-DIR (as the show does, writing its shaders.log there)
+// and writes one PNG per program, drawn as its scene draws it, to
+// OUT-DIR/<program>.png. The textures are generated stand-ins, or with
+// --show-assets the show's own (the embedded texture pack and GFX/GFX.DAT).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,13 +12,14 @@
 #include "shader_views.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: veltrano-shader-views RUN-DIR OUT-DIR\n");
+    const bool showAssets = argc == 4 && std::string(argv[1]) == "--show-assets";
+    if (argc != 3 && !showAssets) {
+        std::fprintf(stderr, "usage: veltrano-shader-views [--show-assets] RUN-DIR OUT-DIR\n");
         return 2;
     }
-    const std::filesystem::path outDir = std::filesystem::absolute(argv[2]);
+    const std::filesystem::path outDir = std::filesystem::absolute(argv[argc - 1]);
     std::filesystem::create_directories(outDir);
-    std::filesystem::current_path(argv[1]);
+    std::filesystem::current_path(argv[argc - 2]);
     std::string error;
     if (!platform::ensureDisplay(&error)) {
         std::fprintf(stderr, "veltrano-shader-views: %s\n", error.c_str());
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!shaderLibrary.init()) std::fprintf(stderr, "veltrano-shader-views: some programs failed, see shaders.log\n");
-    shaderviews::StandInTextures textures = shaderviews::makeStandInTextures();
+    if (showAssets) glWindow.setupGlState();  // loads the embedded packs as the show's start-up does
+    shaderviews::ViewTextures textures = showAssets ? shaderviews::showTextures() : shaderviews::makeStandInTextures();
     int failures = 0;
     for (const shaderviews::View& view : shaderviews::allViews()) {
         shaderviews::renderView(view, shaderLibrary, textures);
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    shaderviews::deleteStandInTextures(textures);
+    if (!showAssets) shaderviews::deleteStandInTextures(textures);
     glWindow.destroy();
     return failures == 0 ? 0 : 1;
 }

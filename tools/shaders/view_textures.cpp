@@ -1,10 +1,13 @@
-#include "stand_in_textures.h"
+#include "view_textures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "assets/texture_bank.h"
+#include "assets/volume_texture_bank.h"
 
 namespace shaderviews {
 namespace {
@@ -220,8 +223,8 @@ Rgb filmFrame(float s, float t) {
 
 }  // namespace
 
-StandInTextures makeStandInTextures() {
-    StandInTextures textures;
+ViewTextures makeStandInTextures() {
+    ViewTextures textures;
     textures.noise = noiseVolume();
     textures.sky = skyCubeMap();
     textures.caustics = picture2D(64, 64, caustics);
@@ -238,13 +241,31 @@ StandInTextures makeStandInTextures() {
     return textures;
 }
 
-void deleteStandInTextures(StandInTextures& textures) {
+void deleteStandInTextures(ViewTextures& textures) {
     for (GLuint* texture : {&textures.noise, &textures.sky, &textures.caustics, &textures.fire, &textures.fringe,
                             &textures.stone, &textures.bumps, &textures.organic, &textures.fur, &textures.scratches,
                             &textures.blips, &textures.picture}) {
         glDeleteTextures(1, texture);
         *texture = 0;
     }
+}
+
+ViewTextures showTextures() {
+    auto named = [](const char* name) { return GLuint(textureBank.glName(textureBank.find(name))); };
+    ViewTextures textures;
+    textures.noise = volumeTextureBank.texture(volumeTextureBank.load("GFX\\GFX.DAT"));
+    textures.sky = textureBank.cubeMap();
+    textures.caustics = GLuint(textureBank.glName(textureBank.find("CAUST00.BWL") + 9));
+    textures.fire = named("FIRE.BMP");
+    textures.fringe = named("FRINGE.BMP");
+    textures.stone = named("BUMP.BWL");
+    textures.bumps = named("1.BMP");
+    textures.organic = named("8.BWL");
+    textures.fur = named("FURTEX.BMP");
+    textures.scratches = named("SCRATCH.BMP");
+    textures.blips = named("BLIPS.BMP");
+    textures.picture = named("2.BMP");
+    return textures;
 }
 
 }  // namespace shaderviews
