@@ -89,6 +89,13 @@ class Svf {
     a2_ = static_cast<float>(g) * a1_;
     a3_ = static_cast<float>(g) * a2_;
   }
+  // Takes another filter's coefficients, keeping this one's state.
+  void shareSetup(const Svf& other) {
+    k_ = other.k_;
+    a1_ = other.a1_;
+    a2_ = other.a2_;
+    a3_ = other.a3_;
+  }
   float process(float x, FilterMode mode) {
     const float v3 = x - ic2_;
     const float v1 = a1_ * ic1_ + a2_ * v3;
@@ -148,7 +155,7 @@ class Adsr {
 
  private:
   enum class Stage { Attack, Decay, Release, Done };
-  static constexpr float kSilence = 1e-4f;  // -80 dB
+  static constexpr float kSilence = 1e-3f;  // -60 dB below the note: far under the mix
   static float coefficient(float timeConstant, double sampleRate) {
     return timeConstant > 0 ? static_cast<float>(std::exp(-1.0 / (timeConstant * sampleRate))) : 0.0f;
   }

@@ -143,10 +143,11 @@ void addFilmBus(const std::vector<float>& filmLeft, const std::vector<float>& fi
   low1.setup(kHighEdge, 0.707, kSampleRate);
   low2.setup(kHighEdge, 0.707, kSampleRate);
   constexpr float kDrive = 1.6f;
+  constexpr float kLevel = 1.5f;  // makes up for the band the gramophone leaves out
   for (std::size_t i = 0; i < mono.size(); ++i) {
     float x = high2.process(high1.process(mono[i], FilterMode::HighPass), FilterMode::HighPass);
     x = low2.process(low1.process(x, FilterMode::LowPass), FilterMode::LowPass);
-    x = std::tanh(kDrive * x) / kDrive;
+    x = kLevel * std::tanh(kDrive * x) / kDrive;
     (*left)[i] += x;
     (*right)[i] += x;
   }

@@ -20,6 +20,7 @@ constexpr double kDuckLengthSeconds = 0.6;
 constexpr double kRumbleCutHz = 20;
 constexpr double kLimiterLookaheadSeconds = 0.003;
 constexpr double kLimiterReleaseSeconds = 0.12;
+constexpr std::size_t kLanes = 2;  // units of parallel work; more threads than this have nothing to do
 
 struct Buses {
   explicit Buses(std::size_t n)
@@ -54,24 +55,25 @@ double clipCost(const Song& song, const ClipNotes& clip) {
   return samples * layerWork;
 }
 
-// Deals the clips to the threads, dearest first to the least loaded one. The
-// split depends on the song alone, so each thread sums the same clips in the
-// same order on every run.
-std::vector<std::vector<std::size_t>> partition(const Song& song, const std::vector<ClipNotes>& clips, int threads) {
+// Deals the clips to a fixed number of lanes, dearest first to the least
+// loaded one. Each lane sums its own clips in clip order and the lanes are
+// added in lane order, so the result depends on the song alone, not on how
+// many threads render the lanes.
+std::vector<std::vector<std::size_t>> partition(const Song& song, const std::vector<ClipNotes>& clips) {
   std::vector<std::size_t> order(clips.size());
   std::iota(order.begin(), order.end(), 0);
   std::vector<double> cost(clips.size());
   for (std::size_t i = 0; i < clips.size(); ++i) cost[i] = clipCost(song, clips[i]);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
-  std::vector<std::vector<std::size_t>> shares(static_cast<std::size_t>(threads));
-  std::vector<double> load(shares.size(), 0.0);
+  std::vector<std::vector<std::size_t>> lanes(kLanes);
+  std::vector<double> load(lanes.size(), 0.0);
   for (std::size_t index : order) {
     const std::size_t least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-    shares[least].push_back(index);
+    lanes[least].push_back(index);
     load[least] += cost[index];
   }
-  for (auto& share : shares) std::sort(share.begin(), share.end());
-  return shares;
+  for (auto& lane : lanes) std::sort(lane.begin(), lane.end());
+  return lanes;
 }
 
 struct VoiceMix {
@@ -122,20 +124,23 @@ void renderClips(const Song& song, const std::vector<ClipNotes>& clips, const st
 
 Buses renderBuses(const Song& song, const std::vector<ClipNotes>& clips, int threads, std::size_t n) {
   const std::vector<float> duck = duckCurve(song, clips, n);
-  const auto shares = partition(song, clips, std::max(threads, 1));
-  std::vector<Buses> perThread(shares.size(), Buses(0));
-  std::vector<std::thread> workers;
-  for (std::size_t t = 0; t < shares.size(); ++t) {
-    workers.emplace_back([&, t] {
-      const FlushDenormals flush;
-      perThread[t] = Buses(n);
-      renderClips(song, clips, shares[t], duck, &perThread[t]);
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
-  Buses total = std::move(perThread[0]);
-  for (std::size_t t = 1; t < perThread.size(); ++t) {
-    const Buses& part = perThread[t];
+  const auto lanes = partition(song, clips);
+  std::vector<Buses> perLane(lanes.size(), Buses(0));
+  const auto renderLanes = [&](std::size_t first, std::size_t step) {
+    const FlushDenormals flush;
+    for (std::size_t lane = first; lane < lanes.size(); lane += step) {
+      perLane[lane] = Buses(n);
+      renderClips(song, clips, lanes[lane], duck, &perLane[lane]);
+    }
+  };
+  const std::size_t workers = static_cast<std::size_t>(std::clamp(threads, 1, static_cast<int>(kLanes)));
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(renderLanes, t, workers);
+  renderLanes(0, workers);
+  for (std::thread& worker : pool) worker.join();
+  Buses total = std::move(perLane[0]);
+  for (std::size_t lane = 1; lane < perLane.size(); ++lane) {
+    const Buses& part = perLane[lane];
     for (std::size_t i = 0; i < n; ++i) {
       total.mainLeft[i] += part.mainLeft[i];
       total.mainRight[i] += part.mainRight[i];

@@ -1,5 +1,5 @@
 // Renders a whole song to 44.1 kHz stereo: sequences it, renders every clip's
-// voices (on several threads, always with the same result), mixes the buses,
+// voices (on up to two threads, with the same result on one), mixes the buses,
 // adds the film bus, reverb and delay, fades and limits.
 // Depends on song.h, sequencer.h, voice.h and effects.h.
 #pragma once
@@ -17,7 +17,7 @@ struct StereoAudio {
 };
 
 struct RenderSettings {
-  int threads = 2;
+  int threads = 2;           // 1 or 2; the samples do not depend on it
   float ceilingDb = -2.0f;  // the limiter's 4x-oversampled ceiling
 };
 

@@ -14,7 +14,7 @@ enum class FilterMode { None, LowPass, BandPass, HighPass };
 enum class Bus { Main, Film };
 
 // Attack is a linear rise in seconds; decay and release are exponential time
-// constants in seconds, so a sound has faded by 80 dB after about 9 of them.
+// constants in seconds, so a sound has faded by 60 dB after about 7 of them.
 struct Envelope {
   float attack = 0.002f;
   float decay = 0.2f;
@@ -37,7 +37,7 @@ struct Layer {
   float fmIndex = 0;
   float fmDecay = 0.3f;         // time constant of the modulation's fade
   float crackleRate = 0;        // clicks per second of a Crackle source
-  Envelope amp;
+  Envelope amp{};
   FilterMode filter = FilterMode::None;
   float cutoffHz = 20000;
   float resonance = 0.707f;     // filter Q

@@ -84,7 +84,7 @@ std::vector<Instrument> instruments() {
                   .duck = 0.5f});
   list.push_back({.name = "pad",
                   .layers = {{.source = Source::Saw, .unison = 5, .detuneCents = 18, .stereoSpread = 0.8f,
-                              .amp = {0.5f, 1.2f, 0.8f, 1.6f}, .filter = FilterMode::LowPass, .cutoffHz = 2400,
+                              .amp = {0.5f, 1.2f, 0.8f, 1.0f}, .filter = FilterMode::LowPass, .cutoffHz = 2400,
                               .resonance = 0.6f, .toneOctaves = 3.5f, .highPassHz = 170}},
                   .gain = 0.12f,
                   .reverbSend = 0.35f,
@@ -167,7 +167,7 @@ std::vector<Instrument> instruments() {
                   .bus = Bus::Film});
   list.push_back({.name = "crackle",
                   .layers = {{.source = Source::Crackle, .crackleRate = 22, .amp = {0.3f, 10, 1, 0.05f}}},
-                  .gain = 0.5f,
+                  .gain = 0.8f,
                   .bus = Bus::Film});
   return list;
 }

@@ -16,6 +16,7 @@ constexpr float kMetalRatios[kMetalPartials] = {1.0f, 1.4827f, 1.8003f, 2.5460f,
 constexpr double kWowHz = 0.55;
 constexpr double kFlutterHz = 3.1;
 constexpr float kCrackleHiss = 0.04f;
+constexpr float kClickDecay = 0.8f;  // per sample: a click lasts a few tenths of a millisecond
 
 double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
@@ -56,19 +57,22 @@ class LayerVoice {
   }
 
   void render(std::vector<float>* left, std::vector<float>* right) {
-    const std::int64_t cap = note_.length + static_cast<std::int64_t>(kMaxTailSeconds * kSampleRate);
-    left->clear();
-    right->clear();
-    for (std::int64_t i = 0; i < cap && !amp_.finished(); ++i) {
-      if (i % kControlBlock == 0) updateControls(i);
-      if (i == note_.length) amp_.release();
+    const std::size_t cap = static_cast<std::size_t>(note_.length) + static_cast<std::size_t>(kMaxTailSeconds * kSampleRate);
+    left->resize(cap);
+    right->resize(cap);
+    std::size_t i = 0;
+    for (; i < cap && !amp_.finished(); ++i) {
+      if (i % kControlBlock == 0) updateControls(static_cast<std::int64_t>(i));
+      if (static_cast<std::int64_t>(i) == note_.length) amp_.release();
       float l = 0, r = 0;
       oscillate(&l, &r);
       shape(&l, &r);
       const float gain = amp_.next() * note_.velocity * layer_.gain;
-      left->push_back(l * gain);
-      right->push_back(r * gain);
+      (*left)[i] = l * gain;
+      (*right)[i] = r * gain;
     }
+    left->resize(i);
+    right->resize(i);
   }
 
  private:
@@ -92,7 +96,7 @@ class LayerVoice {
                              layer_.toneOctaves * (tone_.at(note_.start + i) - 1.0);
       const double cutoff = layer_.cutoffHz * std::pow(2.0, octaves);
       filterLeft_.setup(cutoff, layer_.resonance, kSampleRate);
-      filterRight_.setup(cutoff, layer_.resonance, kSampleRate);
+      filterRight_.shareSetup(filterLeft_);
     }
     if (layer_.highPassHz > 0 && i == 0) {
       highPassLeft_.setup(layer_.highPassHz, 0.707, kSampleRate);
@@ -138,7 +142,7 @@ class LayerVoice {
   float crackleSample() {
     if (noise_.uniform() < layer_.crackleRate / kSampleRate) click_ = (0.3f + 0.7f * noise_.uniform()) * (noise_.bits() & 1 ? 1.0f : -1.0f);
     const float out = click_ + kCrackleHiss * noise_.bipolar();
-    click_ *= 0.55f;
+    click_ *= kClickDecay;
     return out;
   }
 
