@@ -1,12 +1,11 @@
 #include "assets/texture_bank.h"
 
 #include <GL/glew.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#include <GL/glu.h>
 
 #include "app/gl_window.h"
 #include "app/startup.h"
@@ -35,6 +34,16 @@ void backToUnit0() {
 
 const TextureEntry kNoEntry{};
 
+// The bank names its textures itself (2000 + index) while everything else
+// asks glGenTextures, which may hand out any unused name (Mesa gives the
+// highest name in use plus one). Binding each bank name once creates its
+// texture object, so no generated name, the cube map's included, can land on
+// a bank texture.
+void reserveBankNames() {
+    for (int i = 0; i < TextureBank::kCapacity; ++i) glBindTexture(GL_TEXTURE_2D, TextureBank::kFirstGlName + i);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 }  // namespace
 
 void TextureBank::reset() {
@@ -60,6 +69,7 @@ void TextureBank::drawLoadingFrame() {
 }
 
 void TextureBank::loadFromStream() {
+    reserveBankNames();
     // Pack images are tightly packed rows of any width.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     texture_pack::readHeaders(resourceStream, headers_);
@@ -208,7 +218,6 @@ void TextureBank::startCubeMap(CubeMapProgress& cube) {
     cube.facesLeft = texture_pack::kCubeFaces;
     glGenTextures(1, &cubeMap_);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);

@@ -140,6 +140,11 @@ TEST_F(TextureBankTest, SixEntriesFromTypeElevenBecomeTheCubeMapFaces) {
 
     GLuint cube = textureBank.cubeMap();
     ASSERT_NE(cube, 0u);
+    GLuint generated = 0;
+    glGenTextures(1, &generated);
+    for (GLuint name : {cube, generated})
+        EXPECT_TRUE(name < 2000 || name >= 2000 + TextureBank::kCapacity) << name << " is a bank texture's name";
+    glDeleteTextures(1, &generated);
     for (int f = 0; f < 6; ++f) {
         std::vector<uint8_t> rgb = test::texImage(GL_TEXTURE_CUBE_MAP, cube, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, GL_RGB);
         ASSERT_EQ(rgb.size(), 8u * 8 * 3) << names[f];
