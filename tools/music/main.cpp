@@ -1,12 +1,13 @@
 // veltrano-music: renders the show's soundtrack and writes it as MP3, and on
-// request as a 16-bit WAV for analysis.
-//   veltrano-music OUT.mp3 [--wav OUT.wav]
+// request as a 16-bit WAV for analysis and as an overview picture.
+//   veltrano-music OUT.mp3 [--wav OUT.wav] [--preview OUT.png]
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "mp3_encoder.h"
+#include "preview.h"
 #include "renderer.h"
 #include "soundtrack.h"
 #include "wav_writer.h"
@@ -18,6 +19,7 @@ constexpr int kKilobitsPerSecond = 192;
 struct Options {
   std::string mp3Path;
   std::string wavPath;
+  std::string previewPath;
 };
 
 bool parseArguments(int argc, char** argv, Options* options) {
@@ -25,6 +27,8 @@ bool parseArguments(int argc, char** argv, Options* options) {
     const std::string arg = argv[i];
     if (arg == "--wav" && i + 1 < argc) {
       options->wavPath = argv[++i];
+    } else if (arg == "--preview" && i + 1 < argc) {
+      options->previewPath = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && options->mp3Path.empty()) {
       options->mp3Path = arg;
     } else {
@@ -47,7 +51,7 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 int main(int argc, char** argv) {
   Options options;
   if (!parseArguments(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: veltrano-music OUT.mp3 [--wav OUT.wav]\n");
+    std::fprintf(stderr, "usage: veltrano-music OUT.mp3 [--wav OUT.wav] [--preview OUT.png]\n");
     return 2;
   }
   music::StereoAudio audio;
@@ -65,5 +69,10 @@ int main(int argc, char** argv) {
   if (!options.wavPath.empty() &&
       !writeFile(options.wavPath, music::encodeWav16(audio.left.data(), audio.right.data(), audio.left.size())))
     return 1;
+  if (!options.previewPath.empty() &&
+      !png::write(options.previewPath, music::drawPreview(audio, music::soundtrack().cues), &error)) {
+    std::fprintf(stderr, "veltrano-music: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
