@@ -9,6 +9,7 @@
 
 #include "app/gl_window.h"
 #include "app/startup.h"
+#include "assets/embedded_resources.h"
 #include "assets/resource_stream.h"
 
 TextureBank textureBank;
@@ -53,7 +54,7 @@ void TextureBank::reset() {
 }
 
 void TextureBank::loadPack() {
-    resourceStream.open(kLoadingPackId);
+    resourceStream.open(kTexturePackResource);
     loadFromStream();
 }
 

@@ -25,7 +25,6 @@ public:
     static constexpr int kGreyMapSide = 64;
     static constexpr int kGreyMapBytes = kGreyMapSide * kGreyMapSide;
     static constexpr uint32_t kFirstGlName = 2000;
-    static constexpr uint32_t kLoadingPackId = 778;
 
     // kinds: what the bank keeps beside the texture.
     static constexpr int kKindPlain = 0;
