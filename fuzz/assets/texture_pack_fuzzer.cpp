@@ -14,10 +14,11 @@ namespace {
 texture_pack::PayloadRequest requestFor(const TextureEntry& e, const char* name) {
     texture_pack::PayloadRequest request;
     request.bwl = texture_pack::isBwlName(name);
-    if (e.colorKey == 1) {
+    // As the bank: alphaValue 0 is the colour-key code, 255 the opaque one.
+    if (e.colorKey == 1 || (e.constantAlpha == 1 && e.alphaValue == 0)) {
         request.alpha = texture_pack::AlphaSource::ColourKey;
         request.keyRed = static_cast<uint8_t>(e.keyRed);
-    } else if (e.constantAlpha == 1 && (e.alphaValue & 0xff) != 255) {
+    } else if (e.constantAlpha == 1 && e.alphaValue != 255) {
         request.alpha = texture_pack::AlphaSource::Constant;
         request.constantAlpha = static_cast<uint8_t>(e.alphaValue);
     } else {

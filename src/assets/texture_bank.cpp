@@ -111,7 +111,7 @@ int TextureBank::registerEntry(int entryNumber) {
         if (e.greyMap == 1) {
             add(entryName, kAlphaOpaque, kRequestGreyMap);
         } else if (e.constantAlpha == 1) {
-            add(entryName, e.alphaValue & 0xff, 0);
+            add(entryName, e.alphaValue, 0);
         } else if (e.luminanceAlpha == 1) {
             add(entryName, kAlphaOpaque, kRequestLuminanceAlpha);
         } else {
@@ -135,7 +135,7 @@ texture_pack::PayloadRequest TextureBank::payloadRequest(int entryNumber, int in
         request.keyBlue = static_cast<uint8_t>(e.keyBlue);
     } else if (mode != kAlphaOpaque) {
         request.alpha = texture_pack::AlphaSource::Constant;
-        request.constantAlpha = static_cast<uint8_t>(mode);
+        request.constantAlpha = static_cast<uint8_t>(mode);  // the low 8 bits
     } else {
         request.widensToRgba = kinds_[index] == kKindLuminanceAlpha;
     }

@@ -189,7 +189,7 @@ TEST_F(TextureBankTest, AlphaFlagsChooseTheReaderAndTheUpload) {
     EXPECT_EQ(k[3], 0) << "the key colour is transparent";
     EXPECT_EQ(k[7], 255);
 
-    EXPECT_EQ(textureBank.alphaMode(1), 128);
+    EXPECT_EQ(textureBank.alphaMode(1), 0x180) << "stored whole, applied as its low 8 bits";
     std::vector<uint8_t> h = image(1, GL_RGBA);
     EXPECT_EQ(h[3], 128);
     EXPECT_EQ(h[4], 90);
