@@ -18,7 +18,7 @@ struct StereoAudio {
 
 struct RenderSettings {
   int threads = 2;           // 1 or 2; the samples do not depend on it
-  float ceilingDb = -2.0f;  // the limiter's 4x-oversampled ceiling
+  float ceilingDb = -2.5f;  // the limiter's 4x-oversampled ceiling, with room for the MP3 coding overshoot
 };
 
 // False with a message when the song fails its checks (see sequencer.h).
