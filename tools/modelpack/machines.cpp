@@ -25,9 +25,12 @@ void blade(MeshBuilder& mesh, V3 hub, float angle, float length, float width, fl
 
 MeshBuilder helicopter(int rotorPosition) {
     // Nose towards -z (the show turns it 180 degrees to fly towards +z),
-    // 0.42 long with a main rotor of radius 0.17: drawn at scale 2.5 beside
-    // soldiers 0.34 tall. The second position turns each rotor by one blade
-    // spacing, so a blend between the two frames sweeps the blades round.
+    // modelled 0.42 long with a main rotor of radius 0.17, then enlarged by
+    // kSize: at the show's scale 2.5 it is about 1.5 long beside soldiers
+    // 0.34 tall, and neighbouring flyers (1 apart sideways) keep their rotors
+    // clear. The second position turns each rotor by one blade spacing, so a
+    // blend between the two frames sweeps the blades round.
+    constexpr float kSize = 1.4f;
     MeshBuilder mesh;
     mesh.beginRange("MI24.BWL");
     LoftOptions hull;
@@ -98,8 +101,9 @@ MeshBuilder helicopter(int rotorPosition) {
     }
     for (int k = 0; k < 10; ++k) triangleFacing(mesh, centre, rim[k], rim[k + 1], {0, 1, 0});
 
+    mesh.place({0, 0}, scaling(kSize));
     // Both positions share these bounds: the blades' reach in every direction.
-    mesh.pinBounds({{-0.2f, -0.04f, -0.26f}, {0.2f, 0.14f, 0.26f}});
+    mesh.pinBounds({V3{-0.2f, -0.04f, -0.26f} * kSize, V3{0.2f, 0.14f, 0.26f} * kSize});
     return mesh;
 }
 
