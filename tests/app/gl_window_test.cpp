@@ -1,6 +1,7 @@
 #include <GL/glew.h>
 
 #include "app/gl_window.h"
+#include "assets/texture_bank.h"
 #include "math/camera.h"
 #include "support/gl_test_context.h"
 
@@ -8,6 +9,9 @@ namespace {
 
 // Bank indices 0 and 1 as flat red and green textures (GL names 2000, 2001).
 void makeFlatTextures() {
+    textureBank.reset();
+    textureBank.add("RED.BMP", TextureBank::kAlphaOpaque, 0);
+    textureBank.add("GREEN.BMP", TextureBank::kAlphaOpaque, 0);
     const unsigned char colours[2][3] = {{255, 0, 0}, {0, 255, 0}};
     for (int i = 0; i < 2; ++i) {
         glBindTexture(GL_TEXTURE_2D, 2000 + i);
