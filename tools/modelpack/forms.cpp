@@ -1,6 +1,7 @@
 // Abstract forms: the spheres, the torus and its knot, the lumpy sphere, the
 // hedgehog, the lava grotto, the rotating sculpture's arm and the abstract
 // sculpture.
+#include <algorithm>
 #include <cmath>
 
 #include "families.h"
