@@ -11,8 +11,7 @@
 #include "mesh_fixtures.h"
 #include "meshes/mesh_bank.h"
 #include "support/gl_test_context.h"
-// Both pack writers name their header pack_writer.h; this is the texture one.
-#include "../texpack/pack_writer.h"
+#include "texture_pack_writer.h"
 
 namespace {
 

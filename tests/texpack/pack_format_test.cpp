@@ -2,8 +2,8 @@
 // the format's limits.
 #include <gtest/gtest.h>
 
-#include "pack_reader.h"
-#include "pack_writer.h"
+#include "texture_pack_reader.h"
+#include "texture_pack_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/startup.h"
 #include "assets/texture_bank.h"
 #include "generators.h"
-#include "pack_writer.h"
+#include "texture_pack_writer.h"
 #include "png_io.h"
 #include "shipped_pack.h"
 #include "support/gl_test_context.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pack_reader.h"
+#include "texture_pack_reader.h"
 
 namespace texpack_test {
 

@@ -2,7 +2,7 @@
 #include "decoded_image.h"
 
 #include "bwl/bwl_decoder.h"
-#include "pack_reader.h"
+#include "texture_pack_reader.h"
 
 namespace texpack {
 

@@ -1,13 +1,13 @@
 // Turns one pack entry's payload back into 8-bit RGB pixels, rows top first
 // as the picture reads: BMP payloads through the pack reader, BWL payloads
 // through the engine's decoder. Used by the contact sheet and the tests.
-// Depends on pack_reader.h and bwl/bwl_decoder.h.
+// Depends on texture_pack_reader.h and bwl/bwl_decoder.h.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "pack_writer.h"
+#include "texture_pack_writer.h"
 
 namespace texpack {
 

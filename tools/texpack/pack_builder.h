@@ -2,13 +2,13 @@
 // worker threads, encodes BWL entries with the project's encoder (RGB, so
 // pixelType 0 with the colour transform) and BMP entries as 24-bit files,
 // and collects them in pack order, so the bytes never depend on thread
-// timing. Depends on catalog.h, pack_writer.h and the engine's BWL encoder.
+// timing. Depends on catalog.h, texture_pack_writer.h and the engine's BWL encoder.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "pack_writer.h"
+#include "texture_pack_writer.h"
 
 namespace texpack {
 

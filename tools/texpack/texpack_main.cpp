@@ -4,7 +4,7 @@
 //   veltrano-texpack --input textures.pak --contact-sheet sheet.png
 //
 // With --input the sheet shows an existing pack; otherwise the pack is built.
-// Depends on pack_builder.h, pack_reader.h, decoded_image.h, contact_sheet.h.
+// Depends on pack_builder.h, texture_pack_reader.h, decoded_image.h, contact_sheet.h.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +15,7 @@
 #include "contact_sheet.h"
 #include "decoded_image.h"
 #include "pack_builder.h"
-#include "pack_reader.h"
+#include "texture_pack_reader.h"
 
 namespace {
 

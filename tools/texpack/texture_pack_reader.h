@@ -1,14 +1,14 @@
-// Reads a texture pack back into entries (the inverse of pack_writer.h), for
+// Reads a texture pack back into entries (the inverse of texture_pack_writer.h), for
 // tests, the contact sheet and tools. Works on bytes + length, checks every
 // field against the format's limits and the data actually present, and
-// decodes BMP payloads to RGB. Depends on pack_writer.h.
+// decodes BMP payloads to RGB. Depends on texture_pack_writer.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "pack_writer.h"
+#include "texture_pack_writer.h"
 
 namespace texpack {
 

@@ -1,5 +1,5 @@
 // Texture pack parsing with explicit bounds checks.
-#include "pack_reader.h"
+#include "texture_pack_reader.h"
 
 namespace texpack {
 namespace {

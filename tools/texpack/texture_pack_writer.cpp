@@ -1,5 +1,5 @@
 // Texture pack serialisation.
-#include "pack_writer.h"
+#include "texture_pack_writer.h"
 
 namespace texpack {
 namespace {
