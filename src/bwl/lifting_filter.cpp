@@ -10,7 +10,6 @@
 // AVX2 and AVX-512 and picked at run time.
 #include "bwl/lifting_filter.h"
 
-#include <algorithm>
 
 #include "bwl/vector_clones.h"
 
@@ -47,9 +46,9 @@ BWL_VECTOR_CLONES
 void inverseColumns(float* image, uint32_t side, size_t rowStride) { inverseLanes(image, side, rowStride, side); }
 
 // One row held as evens e[0..h) and odds o[0..h): the steps of inverseLanes
-// with x[2m] = e[m] and x[2m+1] = o[m]; then interleaved into `row`.
+// with x[2m] = e[m] and x[2m+1] = o[m]; then interleaved into `natural`.
 BWL_VECTOR_CLONES
-void inverseSplitRow(float* row, uint32_t side, float* natural) {
+void inverseSplitRow(float* row, uint32_t side, float* __restrict natural) {
     const uint32_t h = side / 2;
     float* e = row;
     float* o = row + h;
@@ -61,7 +60,6 @@ void inverseSplitRow(float* row, uint32_t side, float* natural) {
         natural[2 * m] = e[m];
         natural[2 * m + 1] = o[m];
     }
-    std::copy_n(natural, side, row);
 }
 
 }  // namespace
@@ -70,11 +68,13 @@ void LiftingFilter::liftInverse(float* samples, uint32_t n, size_t stride) { inv
 
 void LiftingFilter::liftForward(float* samples, uint32_t n, size_t stride) { forwardLanes(samples, n, stride, 1); }
 
-void LiftingFilter::inverse2DFromSplitRows(float* image, uint32_t side, size_t rowStride) {
-    if (side < 2) return;
-    inverseColumns(image, side, rowStride);
-    if (row_.size() < side) row_.resize(side);
-    for (uint32_t row = 0; row < side; ++row) inverseSplitRow(image + row * rowStride, side, row_.data());
+void LiftingFilter::inverse2D(float* split, uint32_t side, float* out, size_t outStride) {
+    if (side < 2) {
+        out[0] = split[0];
+        return;
+    }
+    inverseColumns(split, side, side);
+    for (uint32_t row = 0; row < side; ++row) inverseSplitRow(split + size_t(row) * side, side, out + row * outStride);
 }
 
 void LiftingFilter::forward2D(float* image, uint32_t side) {

@@ -6,7 +6,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace bwl {
 
@@ -19,18 +18,16 @@ public:
     // high-pass at odd ones.
     static void liftForward(float* samples, uint32_t n, size_t stride);
 
-    // One inverse 2D level of a side x side image whose rows are rowStride
-    // floats apart: every column, then every row, giving the same floats as
-    // liftInverse over each column and then each row. Each row arrives split,
-    // its even samples first and its odd samples after them (columns are
-    // lifted all at once, so their order within a row does not matter), and
-    // leaves interleaved in natural order.
-    void inverse2DFromSplitRows(float* image, uint32_t side, size_t rowStride);
+    // One inverse 2D level of the side x side image in `split` (row-major,
+    // stride side, used as scratch): every column, then every row, giving the
+    // same floats as liftInverse over each column and then each row. Rows
+    // arrive split, their even samples first and their odd samples after them
+    // (columns are lifted all at once, so their order within a row does not
+    // matter); the result goes to `out` in natural order, rows outStride
+    // floats apart.
+    static void inverse2D(float* split, uint32_t side, float* out, size_t outStride);
     // The forward 2D level that inverse2D undoes: every row, then every column.
     static void forward2D(float* image, uint32_t side);
-
-private:
-    std::vector<float> row_;  // one row being interleaved
 };
 
 }  // namespace bwl

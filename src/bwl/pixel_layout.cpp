@@ -30,24 +30,58 @@ uint32_t forceDepth(uint32_t t, const OutputSettings& s) {
     }
 }
 
-struct Colour {
-    double r, g, b;
-};
-
-template <bool ColourTransform>
-Colour colourAt(double c0, double c1, double c2) {
-    if constexpr (ColourTransform) {
-        constexpr double kRedWeight = 0.509f;  // the weights are float constants
-        constexpr double kBlueWeight = 0.194f;
-        return {c0 + c1, c0 - kRedWeight * c1 - kBlueWeight * c2, c0 + c2};
-    } else {
-        return {c0, c1, c2};
-    }
-}
-
 void store16(uint8_t* out, uint32_t word) {
     out[0] = uint8_t(word);
     out[1] = uint8_t(word >> 8);
+}
+
+// Pixels are converted a block at a time: first every component of the block
+// into its own byte array, then the bytes packed in the layout's order; two
+// plain loops the compiler vectorises well.
+constexpr size_t kBlockPixels = 256;
+
+struct ComponentBlock {
+    uint8_t r[kBlockPixels], g[kBlockPixels], b[kBlockPixels], a[kBlockPixels];
+};
+
+template <bool ColourTransform>
+[[gnu::always_inline]] inline void convertColours(const float* __restrict c0, const float* __restrict c1,
+                                                  const float* __restrict c2, size_t n, ComponentBlock& block) {
+    constexpr double kRedWeight = 0.509f;  // the weights are float constants
+    constexpr double kBlueWeight = 0.194f;
+    for (size_t i = 0; i < n; ++i) {
+        const double y = c0[i], u = c1[i], v = c2[i];
+        if constexpr (ColourTransform) {
+            block.r[i] = componentByte(y + u);
+            block.g[i] = componentByte(y - kRedWeight * u - kBlueWeight * v);
+            block.b[i] = componentByte(y + v);
+        } else {
+            block.r[i] = componentByte(y);
+            block.g[i] = componentByte(u);
+            block.b[i] = componentByte(v);
+        }
+    }
+}
+
+template <PixelLayout Layout>
+[[gnu::always_inline]] inline void packBlock(const ComponentBlock& block, size_t n, uint8_t* __restrict out) {
+    constexpr uint32_t t = uint32_t(Layout);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = block.r[i], g = block.g[i], b = block.b[i];
+        if constexpr (Layout == PixelLayout::Rgb565) {
+            store16(out + 2 * i, (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+        } else if constexpr (isPacked16(t)) {
+            const uint32_t alpha = Layout == PixelLayout::Argb1555 ? uint32_t(block.a[i] >> 7) << 15 : 0;
+            store16(out + 2 * i, alpha | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+        } else {
+            constexpr uint32_t size = bytesPerPixelOf(t);
+            uint8_t* p = out + size * i;
+            p[0] = uint8_t(isBgrFamily(t) ? b : r);
+            p[1] = uint8_t(g);
+            p[2] = uint8_t(isBgrFamily(t) ? r : b);
+            if constexpr (size == 4) p[3] = hasAlpha(t) ? block.a[i] : 0;
+        }
+    }
 }
 
 template <PixelLayout Layout, bool ColourTransform>
@@ -55,35 +89,22 @@ template <PixelLayout Layout, bool ColourTransform>
     constexpr uint32_t t = uint32_t(Layout);
     // Local copies: stores through dst could otherwise alias the plane table.
     const float* __restrict p0 = planes[0];
-    const float* __restrict p1 = planes[1];
-    const float* __restrict p2 = planes[2];
     const float* __restrict p3 = planes[3];
-    for (size_t i = 0; i < count; ++i) {
-        if constexpr (Layout == PixelLayout::Grey8) {
-            dst[i] = componentByte(p0[i]);
-        } else if constexpr (Layout == PixelLayout::GreyAlpha16) {
+    if constexpr (Layout == PixelLayout::Grey8) {
+        for (size_t i = 0; i < count; ++i) dst[i] = componentByte(p0[i]);
+    } else if constexpr (Layout == PixelLayout::GreyAlpha16) {
+        for (size_t i = 0; i < count; ++i) {
             dst[2 * i] = componentByte(p0[i]);
             dst[2 * i + 1] = componentByte(p3[i]);
-        } else {
-            const Colour c = colourAt<ColourTransform>(p0[i], p1[i], p2[i]);
-            const uint8_t r = componentByte(c.r), g = componentByte(c.g), b = componentByte(c.b);
-            if constexpr (isPacked16(t)) {
-                uint8_t* out = dst + 2 * i;
-                if constexpr (Layout == PixelLayout::Rgb565) {
-                    store16(out, uint32_t(r >> 3) << 11 | uint32_t(g >> 2) << 5 | uint32_t(b >> 3));
-                } else {
-                    uint32_t word = uint32_t(r >> 3) << 10 | uint32_t(g >> 3) << 5 | uint32_t(b >> 3);
-                    if constexpr (Layout == PixelLayout::Argb1555) word |= uint32_t(componentByte(p3[i]) >> 7) << 15;
-                    store16(out, word);
-                }
-            } else {
-                constexpr uint32_t size = bytesPerPixelOf(t);
-                uint8_t* out = dst + size * i;
-                out[0] = isBgrFamily(t) ? b : r;
-                out[1] = g;
-                out[2] = isBgrFamily(t) ? r : b;
-                if constexpr (size == 4) out[3] = hasAlpha(t) ? componentByte(p3[i]) : 0;
-            }
+        }
+    } else {
+        ComponentBlock block;
+        for (size_t start = 0; start < count; start += kBlockPixels) {
+            const size_t n = count - start < kBlockPixels ? count - start : kBlockPixels;
+            convertColours<ColourTransform>(p0 + start, planes[1] + start, planes[2] + start, n, block);
+            if constexpr (hasAlpha(t))
+                for (size_t i = 0; i < n; ++i) block.a[i] = componentByte(p3[start + i]);
+            packBlock<Layout>(block, n, dst + start * bytesPerPixelOf(t));
         }
     }
 }

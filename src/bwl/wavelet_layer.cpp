@@ -1,15 +1,16 @@
 // Wavelet record decoding. Sizes in the record are checked against the side
 // the enclosing layer expects before any buffer is touched: a band must
 // double the image, a pyramid must end at its side, a tile band must have the
-// tile side. Each level is written straight where it belongs (the other
-// pyramid buffer, the caller's plane, or its block of the next tiled level),
-// so no level is copied after it is built.
+// tile side. Each level is laid out in a scratch image and lifted straight
+// to where it belongs (the other pyramid buffer, the caller's plane, or its
+// block of the next tiled level).
 #include "bwl/wavelet_layer.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "bwl/plane_geometry.h"
+#include "bwl/vector_clones.h"
 
 namespace bwl {
 namespace {
@@ -18,12 +19,20 @@ namespace {
 // so rounding it to float rounds once.
 constexpr uint32_t kExactPlaneCount = 29;
 
-float flipSignIf(float value, uint32_t signBit) {
+inline float flipSignIf(float value, uint32_t signBit) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     bits ^= signBit;
     std::memcpy(&value, &bits, sizeof bits);
     return value;
+}
+
+// The same value as dequantise for magnitudes below 2^29: negating before or
+// after rounding is exact.
+BWL_VECTOR_CLONES
+void dequantiseExactInDouble(const uint32_t* __restrict c, size_t count, float r, float* __restrict out) {
+    for (size_t k = 0; k < count; ++k)
+        out[k] = flipSignIf(float(double(c[k] & 0x7FFFFFFFu) * double(r)), c[k] & 0x80000000u);
 }
 
 }  // namespace
@@ -72,15 +81,16 @@ void WaveletLayer::dequantiseBand(const BandRecord& band) {
         for (size_t k = 0; k < count; ++k) out[k] = dequantise(c[k], r);
         return;
     }
-    // The same value as dequantise: negating before or after rounding is exact.
-    for (size_t k = 0; k < count; ++k)
-        out[k] = flipSignIf(float(double(c[k] & 0x7FFFFFFFu) * double(r)), c[k] & 0x80000000u);
+    dequantiseExactInDouble(c, count, r, out);
 }
 
-void WaveletLayer::placeBand(const BandRecord& band, const float* coarse, size_t coarseStride, float* dst,
-                             size_t dstStride) {
+void WaveletLayer::placeBand(const BandRecord& band, const float* coarse, size_t coarseStride) {
     dequantiseBand(band);
     const float* dq = dequantised_.data();
+    const size_t area = size_t(band.side) * band.side;
+    if (scratch_.size() < area) scratch_.resize(area);
+    float* dst = scratch_.data();
+    const size_t dstStride = band.side;
     if (band.side == 1) {
         dst[0] = dq[0];
         return;
@@ -104,8 +114,8 @@ void WaveletLayer::placeBand(const BandRecord& band, const float* coarse, size_t
     }
 }
 
-void WaveletLayer::inverseLevel(float* image, uint32_t side, size_t rowStride) {
-    filter_.inverse2DFromSplitRows(image, side, rowStride);
+void WaveletLayer::inverseLevel(uint32_t side, float* dst, size_t dstStride) {
+    LiftingFilter::inverse2D(scratch_.data(), side, dst, dstStride);
 }
 
 DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, float* out, size_t outStride) {
@@ -126,8 +136,8 @@ DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, floa
         const bool last = bandSide == side;
         float* target = last ? out : image_.next.data();
         const size_t stride = last ? outStride : bandSide;
-        placeBand(band_, image_.values.data(), image_.side, target, stride);
-        inverseLevel(target, bandSide, stride);
+        placeBand(band_, image_.values.data(), image_.side);
+        inverseLevel(bandSide, target, stride);
         std::swap(image_.values, image_.next);
         image_.side = bandSide;
     }
@@ -157,8 +167,8 @@ DecodeResult WaveletLayer::decodeTiled(ByteReader& record, uint32_t side, uint32
                 result = readBand(record, tileSide);
                 if (!result.ok()) break;
                 float* tile = fine + size_t(2 * by) * fineStride + 2 * bx;
-                placeBand(band_, coarse + size_t(by) * cur + bx, cur, tile, fineStride);
-                inverseLevel(tile, tileSide, fineStride);
+                placeBand(band_, coarse + size_t(by) * cur + bx, cur);
+                inverseLevel(tileSide, tile, fineStride);
             }
         }
     }

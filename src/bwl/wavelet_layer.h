@@ -52,18 +52,19 @@ private:
     // Reads a band head and its coefficient block into the current band record.
     DecodeResult readBand(ByteReader& record, uint32_t expectedSide);
     BandRecord& addBand(float scale, uint32_t side);
-    // Writes the band's image of side n = 2h into dst: the h x h coarse image
-    // at the even rows and columns, the dequantised coefficients elsewhere;
-    // rows split into even and odd columns, as inverseLevel takes them.
-    void placeBand(const BandRecord& band, const float* coarse, size_t coarseStride, float* dst, size_t dstStride);
-    void inverseLevel(float* image, uint32_t side, size_t rowStride);
+    // Lays out the band's level of side n = 2h in the scratch image: the h x h
+    // coarse image at the even rows and columns, the dequantised coefficients
+    // elsewhere; rows split into even and odd columns, as the lifting takes them.
+    void placeBand(const BandRecord& band, const float* coarse, size_t coarseStride);
+    // Lifts the scratch image of the given side into dst.
+    void inverseLevel(uint32_t side, float* dst, size_t dstStride);
     void dequantiseBand(const BandRecord& band);
 
     PyramidImage image_;
     BandRecord band_;
     BitPlaneCoder coder_;
-    LiftingFilter filter_;
     std::vector<float> dequantised_;
+    std::vector<float> scratch_;  // the level being built, rows split
     std::vector<float> levels_[2];  // the tiled decode's level images take turns
 };
 

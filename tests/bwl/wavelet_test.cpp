@@ -48,12 +48,12 @@ std::vector<float> decodeWavelet(const Bytes& record, uint32_t side) {
     return out;
 }
 
-// The image with every row split into its even samples, then its odd ones,
-// as the decoder's lifting takes rows.
+// The n x n image (rows `stride` apart) with every row split into its even
+// samples, then its odd ones, as the decoder's lifting takes rows (stride n).
 std::vector<float> splitRows(const std::vector<float>& image, uint32_t n, uint32_t stride) {
-    std::vector<float> split = image;
+    std::vector<float> split(n * n);
     for (uint32_t row = 0; row < n; ++row)
-        for (uint32_t i = 0; i < n; ++i) split[row * stride + (i % 2) * (n / 2) + i / 2] = image[row * stride + i];
+        for (uint32_t i = 0; i < n; ++i) split[row * n + (i % 2) * (n / 2) + i / 2] = image[row * stride + i];
     return split;
 }
 
@@ -69,7 +69,6 @@ TEST(Lifting, InverseLevelIsColumnsThenRowsBitForBit) {
     std::mt19937 random(3);
     std::uniform_real_distribution<float> value(-300.0f, 300.0f);
     std::uniform_int_distribution<int> exponent(-30, 30);
-    bwl::LiftingFilter filter;
     for (uint32_t n : {2u, 4u, 8u, 64u, 128u}) {
         const uint32_t stride = n + 3;  // a tile inside a larger image
         std::vector<float> image(n * stride);
@@ -78,8 +77,8 @@ TEST(Lifting, InverseLevelIsColumnsThenRowsBitForBit) {
         for (uint32_t column = 0; column < n; ++column) bwl::LiftingFilter::liftInverse(&expected[column], n, stride);
         for (uint32_t row = 0; row < n; ++row) bwl::LiftingFilter::liftInverse(&expected[row * stride], n, 1);
         std::vector<float> split = splitRows(image, n, stride);
-        filter.inverse2DFromSplitRows(split.data(), n, stride);
-        EXPECT_EQ(split, expected) << n;
+        bwl::LiftingFilter::inverse2D(split.data(), n, image.data(), stride);
+        EXPECT_EQ(image, expected) << n;
     }
 }
 
@@ -89,10 +88,9 @@ TEST(Lifting, ForwardThenInverseRestoresTheSamples) {
     std::vector<float> image(32 * 32);
     for (float& v : image) v = value(random);
     std::vector<float> copy = image;
-    bwl::LiftingFilter filter;
     bwl::LiftingFilter::forward2D(copy.data(), 32);
-    copy = splitRows(copy, 32, 32);
-    filter.inverse2DFromSplitRows(copy.data(), 32, 32);
+    std::vector<float> split = splitRows(copy, 32, 32);
+    bwl::LiftingFilter::inverse2D(split.data(), 32, copy.data(), 32);
     for (size_t i = 0; i < image.size(); ++i) EXPECT_NEAR(copy[i], image[i], 1e-3);
 }
 
@@ -139,9 +137,8 @@ TEST(WaveletLayer, BandCoefficientsFillTheOddPositionsColumnByColumn) {
     at(0, 1) = 1, at(1, 0) = 2, at(2, 1) = 3, at(3, 0) = 4;    // column pair 0, rows pairs 0 and 1
     at(0, 3) = 5, at(1, 2) = 6, at(2, 3) = 7, at(3, 2) = 8;    // column pair 1
     at(1, 1) = 9, at(3, 1) = 10, at(1, 3) = 11, at(3, 3) = 12;  // bottom-right samples
-    bwl::LiftingFilter filter;
-    expected = splitRows(expected, 4, 4);
-    filter.inverse2DFromSplitRows(expected.data(), 4, 4);
+    std::vector<float> split = splitRows(expected, 4, 4);
+    bwl::LiftingFilter::inverse2D(split.data(), 4, expected.data(), 4);
     EXPECT_EQ(decodeWavelet(record, 4), expected);
 }
 
