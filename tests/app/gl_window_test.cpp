@@ -38,26 +38,24 @@ protected:
     }
 };
 
+// A far red and a near green triangle, queued in either order.
+void queuePair(bool nearFirst) {
+    if (nearFirst) {
+        queueCentreTriangle(-2, 1);
+        queueCentreTriangle(-5, 0);
+    } else {
+        queueCentreTriangle(-5, 0);
+        queueCentreTriangle(-2, 1);
+    }
+}
+
 TEST_F(GlWindowTest, QueuedTrianglesDrawFarthestFirstWhateverTheQueueOrder) {
     for (bool nearFirst : {false, true}) {
         glWindow.beginFrame();
-        if (nearFirst) {
-            queueCentreTriangle(-2, 1);
-            queueCentreTriangle(-5, 0);
-        } else {
-            queueCentreTriangle(-5, 0);
-            queueCentreTriangle(-2, 1);
-        }
-        glWindow.beginFrame();  // (re)starts an empty queue
+        queuePair(nearFirst);
+        glWindow.beginFrame();  // a new frame starts with an empty queue
         EXPECT_EQ(glWindow.triangleCount(), 0);
-        if (nearFirst) {
-            queueCentreTriangle(-2, 1);
-            queueCentreTriangle(-5, 0);
-        } else {
-            queueCentreTriangle(-5, 0);
-            queueCentreTriangle(-2, 1);
-        }
-        // endFrame would swap; draw the queue the way it does, then look.
+        queuePair(nearFirst);
         glWindow.beforeSwap = [] {
             const test::Rgb centre = test::readPixel(400, 300);
             EXPECT_EQ(centre, (test::Rgb{0, 255, 0})) << "the near green triangle must be drawn last";
