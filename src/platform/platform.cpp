@@ -18,27 +18,30 @@ void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
-// The desktop keeps its mode when it is already as wide as the show;
-// otherwise ask for an exclusive mode of the show's size.
-Uint32 fullscreenFlagFor(const WindowRequest& request) {
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == request.width)
-        return SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_WINDOW_FULLSCREEN;
+// True when the display offers a mode of exactly the requested size.
+bool displayHasMode(int width, int height, SDL_DisplayMode* mode) {
+    const SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, width, height, 0, nullptr};
+    return SDL_GetClosestDisplayMode(0, &wanted, mode) && mode->w == width && mode->h == height;
 }
 
+// The show's window covers the display. When the desktop is already as wide
+// as the show, or the display has no mode of the show's size (Xvfb, some
+// Wayland set-ups), it is a borderless window at the desktop's size and the
+// engine maps its virtual screen onto it; otherwise the display switches to
+// the show's mode, and SDL puts the desktop mode back when the window closes.
 SDL_Window* createShowWindow(const WindowRequest& request, Uint32 flags) {
     if (request.hidden)
         return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 request.width, request.height, flags | SDL_WINDOW_HIDDEN);
     flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_DisplayMode desktop, mode;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = request.width, desktop.h = request.height;
+    if (desktop.w == request.width || !displayHasMode(request.width, request.height, &mode))
+        return SDL_CreateWindow(request.title, 0, 0, desktop.w, desktop.h, flags);
     SDL_Window* created = SDL_CreateWindow(request.title, 0, 0, request.width, request.height, flags);
-    if (!created) return nullptr;
-    // A display that refuses the mode still gives a fullscreen window at its
-    // own size; the engine maps its virtual screen onto whatever it gets.
-    SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, request.width, request.height, 0, nullptr};
-    SDL_SetWindowDisplayMode(created, &mode);
-    SDL_SetWindowFullscreen(created, fullscreenFlagFor(request));
+    if (created && (SDL_SetWindowDisplayMode(created, &mode) != 0 ||
+                    SDL_SetWindowFullscreen(created, SDL_WINDOW_FULLSCREEN) != 0))
+        SDL_SetWindowSize(created, desktop.w, desktop.h);  // no switch after all: cover the desktop
     return created;
 }
 
