@@ -1,5 +1,5 @@
 // Bit-plane decoding. Coefficients promoted by a significance pass join the
-// significant list only after the refinement pass, which therefore reads one
+// significant set only after the refinement pass, which therefore reads one
 // bit for exactly the coefficients that were significant before the plane.
 #include "bwl/bit_plane_coder.h"
 

@@ -10,7 +10,6 @@
 // AVX2 and AVX-512 and picked at run time.
 #include "bwl/lifting_filter.h"
 
-
 #include "bwl/vector_clones.h"
 
 namespace bwl {

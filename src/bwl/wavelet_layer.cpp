@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bwl/lifting_filter.h"
 #include "bwl/plane_geometry.h"
 #include "bwl/vector_clones.h"
 

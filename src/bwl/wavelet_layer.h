@@ -13,7 +13,6 @@
 #include "bwl/bit_plane_coder.h"
 #include "bwl/bwl_format.h"
 #include "bwl/byte_reader.h"
-#include "bwl/lifting_filter.h"
 
 namespace bwl {
 
