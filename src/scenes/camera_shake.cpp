@@ -1,0 +1,9 @@
+#include "scenes/camera_shake.h"
+
+#include "app/demo_random.h"
+#include "math/camera.h"
+
+void shakeCamera() {
+    const float offset = float(demoRandom.next()) / 32768.0f * 0.03f - 0.015f;
+    camera.move(offset, offset, offset);
+}

@@ -1,0 +1,11 @@
+#include "scenes/ribbon_bundles.h"
+
+#include <GL/glew.h>
+
+void drawRibbonBundle(RibbonShape shape, int64_t time, Vec3 scale, float shiftY) {
+    glPushMatrix();
+    glScalef(scale.x, scale.y, scale.z);
+    glTranslatef(0, shiftY, 0);
+    shape(time);
+    glPopMatrix();
+}
