@@ -14,8 +14,8 @@ std::string numbered(const char* prefix, int k, int digits, const char* suffix) 
     return buffer;
 }
 
-std::vector<TextureSpec> buildList() {
-    std::vector<TextureSpec> list;
+std::vector<TextureRecipe> buildList() {
+    std::vector<TextureRecipe> list;
     auto add = [&](std::string name, int w, int h, std::function<Picture()> generate, uint16_t type = 0) {
         list.push_back({std::move(name), w, h, type, std::move(generate)});
     };
@@ -90,8 +90,8 @@ std::vector<TextureSpec> buildList() {
 
 }  // namespace
 
-const std::vector<TextureSpec>& shippedTextures() {
-    static const std::vector<TextureSpec> list = buildList();
+const std::vector<TextureRecipe>& shippedTextures() {
+    static const std::vector<TextureRecipe> list = buildList();
     return list;
 }
 

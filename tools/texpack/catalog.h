@@ -12,13 +12,13 @@
 
 namespace texpack {
 
-struct TextureSpec {
+struct TextureRecipe {
     std::string name;
     int width = 0, height = 0;
     uint16_t type = 0;  // 11 on the first cube face
     std::function<Picture()> generate;
 };
 
-const std::vector<TextureSpec>& shippedTextures();
+const std::vector<TextureRecipe>& shippedTextures();
 
 }  // namespace texpack

@@ -10,14 +10,14 @@
 namespace texpack {
 namespace {
 
-PackEntry makeEntry(const TextureSpec& spec) {
-    Picture picture = spec.generate();
+PackEntry makeEntry(const TextureRecipe& recipe) {
+    Picture picture = recipe.generate();
     PackEntry entry;
-    entry.name = spec.name;
-    entry.type = spec.type;
-    if (picture.width != spec.width || picture.height != spec.height) return entry;  // left empty: reported later
+    entry.name = recipe.name;
+    entry.type = recipe.type;
+    if (picture.width != recipe.width || picture.height != recipe.height) return entry;  // left empty: reported later
     std::vector<uint8_t> rgb = picture.toRgb8();
-    if (isBwlName(spec.name)) {
+    if (isBwlName(recipe.name)) {
         std::vector<uint8_t> stream = bwl::encode(rgb.data(), picture.width, picture.height, 3);
         if (!stream.empty()) entry.payload = bwlPayload(stream, picture.width, picture.height);
     } else {
@@ -29,12 +29,12 @@ PackEntry makeEntry(const TextureSpec& spec) {
 }  // namespace
 
 std::vector<PackEntry> buildShippedEntries(int threads) {
-    const std::vector<TextureSpec>& specs = shippedTextures();
-    std::vector<PackEntry> entries(specs.size());
+    const std::vector<TextureRecipe>& recipes = shippedTextures();
+    std::vector<PackEntry> entries(recipes.size());
     if (threads < 1) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < specs.size(); i = next++) entries[i] = makeEntry(specs[i]);
+        for (size_t i = next++; i < recipes.size(); i = next++) entries[i] = makeEntry(recipes[i]);
     };
     std::vector<std::thread> workers;
     for (int t = 1; t < threads; ++t) workers.emplace_back(work);
