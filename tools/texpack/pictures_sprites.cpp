@@ -50,9 +50,12 @@ Picture shellDots() {
         for (int x = 0; x < size; ++x) {
             float u = x * cells / float(size), v = y * cells / float(size);
             proc::Cell c = proc::voronoi2(u, v, cells, 0x3E7, 0.8f);
-            if ((c.id & 255) > 170) continue;  // about a third of the cells stay empty
-            float radius = 0.18f + 0.16f * ((c.id >> 8) & 255) / 255.0f;
-            float bright = 0.55f + 0.45f * ((c.id >> 16) & 255) / 255.0f;
+            // About one cell in six stays empty; the dots are large and bright
+            // enough that sixteen shells, each multiplied by two more maps,
+            // still add up to a visible glow.
+            if ((c.id & 255) > 212) continue;
+            float radius = 0.24f + 0.16f * ((c.id >> 8) & 255) / 255.0f;
+            float bright = 0.8f + 0.2f * ((c.id >> 16) & 255) / 255.0f;
             dots.at(x, y) = bright * (1 - proc::smoothstep(radius * 0.6f, radius, c.f1));
         }
     }
