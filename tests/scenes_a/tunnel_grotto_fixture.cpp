@@ -1,0 +1,105 @@
+#include "tunnel_grotto_fixture.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/gl_window.h"
+#include "assets/test_pack.h"
+#include "assets/texture_bank.h"
+#include "draw2d/frame_buffer.h"
+#include "shaderlib/shader_library.h"
+
+namespace test {
+namespace {
+
+constexpr int kCausticsFrames = 32;
+
+// One colour over the picture's upper half, another over its lower half.
+Painter halfStripe(Colour upper, Colour lower) {
+    return [upper, lower](int, int y) { return y < 32 ? upper : lower; };
+}
+
+// The show's one render target, as the start-up makes it.
+void createRenderTarget() {
+    renderTexture = renderTarget.createColorTexture(GL_RGB, GL_RGB8);
+    renderTarget.create();
+    renderTarget.bind();
+    renderTarget.attachColorTexture(GL_TEXTURE_2D, renderTexture, 0);
+    renderTarget.unbind();
+}
+
+std::vector<uint8_t> tunnelGrottoPack() {
+    std::vector<PackEntrySpec> entries;
+    // BWL rows arrive top first and BMP rows bottom first: painted on
+    // opposite halves, the two stripes cover the same half of t.
+    PackEntrySpec diffuse;
+    diffuse.name = "BUMP.BWL";
+    diffuse.payload = bwlPayload(64, 64, halfStripe({0, 40, 0}, {200, 40, 0}));
+    entries.push_back(diffuse);
+    PackEntrySpec bumps;
+    bumps.name = "1.BMP";
+    bumps.payload = bmpPayload(64, 64, halfStripe({0, 0, 200}, {0, 0, 0}));
+    entries.push_back(bumps);
+    for (int k = 0; k < kCausticsFrames; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "CAUST%02d.BWL", k);
+        const uint8_t level = k == 0 ? 255 : 0;
+        entries.push_back(plainEntry(name, 64, 64, {level, level, level}));
+    }
+    entries.push_back(plainEntry("FIRE.BMP", 8, 8, {0, 0, 0}));
+    entries.push_back(plainEntry("T_PHONG.BMP", 8, 8, {0, 0, 0}));
+    entries.push_back(plainEntry("T_LAVA.BMP", 8, 8, {0, 0, 0}));
+    return buildPack(entries);
+}
+
+}  // namespace
+
+void TunnelGrottoTest::SetUp() {
+    GlTest::SetUp();
+    static const bool loaded = [] {
+        const std::vector<uint8_t> pack = tunnelGrottoPack();
+        textureBank.reset();
+        textureBank.loadPackBytes(pack.data(), pack.size());
+        createRenderTarget();
+        return shaderLibrary.init();
+    }();
+    ASSERT_TRUE(loaded) << "the show's shader programs did not load from the run folder";
+    holdDemoTime(0);
+    // The resting state a frame of the show starts from.
+    glWindow.restoreViewport();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glColor3ub(255, 255, 255);
+    glWindow.beginFrame();
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &frameStackDepth_);
+}
+
+void TunnelGrottoTest::TearDown() {
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();  // the frame's matrix; no swap, so the next test starts clean
+}
+
+std::vector<Rgb> readScreen() {
+    const int width = 800, height = 600;
+    std::vector<unsigned char> bytes(size_t(width) * height * 3);
+    GLint buffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+    glReadBuffer(GLenum(buffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    std::vector<Rgb> pixels;
+    pixels.reserve(size_t(width) * height);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &bytes[(size_t(y) * width + x) * 3];
+            pixels.push_back({p[0], p[1], p[2]});
+        }
+    return pixels;
+}
+
+}  // namespace test
