@@ -19,6 +19,9 @@ void main() {
     float river = 1.0 - smoothstep(0.0, 0.13, abs(heat - 0.5));
     float pulse = 0.85 + 0.15 * sin(t * 40.0 + heat * 25.0);
     float glow = clamp(river * pulse + 0.25 * smoothstep(0.45, 0.8, heat), 0.0, 1.0);
-    vec3 fire = texture2D(fireMap, vec2(clamp(glow, 0.02, 0.98), 0.5)).rgb;
-    gl_FragColor = vec4(fire * (0.35 + 1.1 * glow), 1.0);
+    // The grotto squares this picture twice (its caustics blend with the
+    // destination colour) and tints it red: the ramp stops at yellow so the
+    // hottest seams reach the screen orange, not a washed-out pink.
+    vec3 fire = texture2D(fireMap, vec2(clamp(glow, 0.02, 0.8), 0.5)).rgb;
+    gl_FragColor = vec4(fire * (0.5 + 0.7 * glow), 1.0);
 }
