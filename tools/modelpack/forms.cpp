@@ -116,10 +116,12 @@ MeshBuilder hedgehog() {
 MeshBuilder grotto() {
     // A chamber seen from inside: a dome down to a ledge just above the lava
     // (the engine draws it at scale 2 with the lava plane at y = -1, that is
-    // -0.5 here), the ledge's lip dipping into the lava around a wide hole.
+    // -0.5 here), the ledge's lip dipping into the lava around a wide hole:
+    // a narrow rim along the wall, so the camera, looking 26 to 46 degrees
+    // down from (0, 1, 0), sees lava over the lower half of the picture.
     static const ProfilePoint keys[] = {
         {0.12f, 1.0f},   {0.7f, 0.93f},  {1.2f, 0.75f},  {1.55f, 0.45f}, {1.75f, 0.1f},   {1.8f, -0.2f},
-        {1.7f, -0.38f},  {1.45f, -0.44f}, {1.15f, -0.45f}, {0.95f, -0.47f}, {0.82f, -0.6f}, {0.75f, -0.95f},
+        {1.72f, -0.38f}, {1.62f, -0.44f}, {1.52f, -0.46f}, {1.44f, -0.48f}, {1.37f, -0.6f}, {1.33f, -0.95f},
     };
     const int rows = 30, segments = 72;
     std::vector<float> keyAlong{0};
