@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ struct ShakeCase {
     bool shakes;
 };
 
+void PrintTo(const ShakeCase& c, std::ostream* out) { *out << "t " << c.time << " flag " << c.flag; }
+
 class CameraShakeTest : public LateSceneTest, public ::testing::WithParamInterface<ShakeCase> {};
 
 // The eye the scene's orbit asks for, plus the one random offset of a shake
@@ -150,7 +153,10 @@ TEST_P(CameraShakeTest, UnderwaterPoolShakesOnlyInItsFirstSecondWithTheFlag) {
 INSTANTIATE_TEST_SUITE_P(Windows, CameraShakeTest,
                          ::testing::Values(ShakeCase{0, 1, true}, ShakeCase{999, 1, true},
                                            ShakeCase{1000, 1, false}, ShakeCase{0, 0, false},
-                                           ShakeCase{2000, 0, false}));
+                                           ShakeCase{2000, 0, false}),
+                         [](const ::testing::TestParamInfo<ShakeCase>& info) {
+                             return "t" + std::to_string(info.param.time) + "_flag" + std::to_string(info.param.flag);
+                         });
 
 TEST_F(LateSceneTest, OrbitsStartAtTheirFirstEyes) {
     glWindow.beginFrame();
