@@ -5,7 +5,8 @@
 // twinkles around it while the camera orbits, shaking during the first
 // second when asked. The "T_HAZI.BMP" captions scroll over the picture.
 // Depends on the camera, the texture bank, the mesh bank, the billboards,
-// the start-up's jitter table, the camera shake and the caption strips.
+// the start-up's jitter table, the camera shake, the caustics frames and
+// the caption strips.
 #include <GL/glew.h>
 
 #include <cmath>
@@ -16,12 +17,12 @@
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/camera_shake.h"
+#include "scenes/caustics_frames.h"
 #include "scenes/scenes.h"
 #include "scenes/scrolling_strips.h"
 
 namespace {
 
-constexpr int kCausticFrames = 32;
 constexpr int kPanelFrames = 4;
 constexpr int kPanelRange = 2;
 constexpr int kArms = 6;
@@ -38,7 +39,7 @@ void placeCamera(int64_t t, int flag) {
 // The caustics frame goes on unit 1 (and unit 0, which each range rebinds),
 // so the arms' own textures stay modulated by it.
 void drawSculpture(int64_t t) {
-    const int caustics = textureBank.find("CAUST00.BWL") + int((t / 40) % kCausticFrames);
+    const int caustics = causticsFrame(t);
     textureBank.bindOnUnit(1, GL_MODULATE, caustics);
     textureBank.bindOnUnit(0, GL_MODULATE, caustics);
 

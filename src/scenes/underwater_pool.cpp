@@ -8,8 +8,8 @@
 // second; the "T_WATER.BMP" captions scroll over the picture. It leaves the
 // far plane at 20, the near plane at 0.1 and the depth test at GL_LEQUAL.
 // Depends on the camera, the texture bank, the volume texture bank, the
-// shader library, the mesh bank, the procedural shapes, the camera shake and
-// the caption strips.
+// shader library, the mesh bank, the procedural shapes, the camera shake,
+// the caustics frames and the caption strips.
 #include <GL/glew.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "meshes/mesh_bank.h"
 #include "meshes/shapes.h"
 #include "scenes/camera_shake.h"
+#include "scenes/caustics_frames.h"
 #include "scenes/scenes.h"
 #include "scenes/scrolling_strips.h"
 #include "shaderlib/shader_library.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kWaterProgram = 3;  // the fourth line of the program list
-constexpr int kCausticFrames = 32;
 constexpr int kNoiseUnit = 1;
 constexpr int kEnvironmentUnit = 0;
 constexpr int kCausticsUnit = 2;
@@ -81,7 +81,7 @@ void drawWaterSurface(int64_t t) {
     glPushMatrix();
     activateUnit(kCausticsUnit);
     glEnable(GL_TEXTURE_2D);
-    textureBank.bind(textureBank.find("CAUST00.BWL") + int((t / 40) % kCausticFrames));
+    textureBank.bind(causticsFrame(t));
     bindSkyCubeMap();
 
     shaderLibrary.use(kWaterProgram);
