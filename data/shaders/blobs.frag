@@ -11,6 +11,9 @@ varying float bulge;
 void main() {
     vec3 n = normalize(eyeNormal);
     vec3 v = normalize(-eyePosition);
+    // The inside of a blob (the eye has entered it, or the near plane cuts
+    // it open) is left out, so what lies beyond shows instead of a flat cut.
+    if (dot(n, v) < -0.25) discard;
     float facing = abs(dot(n, v));
     vec3 pattern = texture2D(textureMap, uv).rgb;
     vec3 film = 0.5 + 0.5 * cos(6.2832 * (facing * 1.3 + pattern.r * 0.6 + vec3(0.0, 0.33, 0.67)));
