@@ -1,0 +1,107 @@
+// The hedgehog, the blobs and the cube-map reflection against the real show:
+// the offline renderer runs the start-up once (packs, shaders, noise
+// volume), then the tests render whole frames of the timeline or call a
+// scene inside a frame bracket of their own and inspect what it leaves.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/gl_window.h"
+#include "math/camera.h"
+#include "offline_renderer.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+OfflineRenderer& showRenderer() {
+    static OfflineRenderer renderer;
+    static const bool opened = [] {
+        std::string error;
+        const bool ok = renderer.open(&error);
+        if (!ok) ADD_FAILURE() << error;
+        return ok;
+    }();
+    (void)opened;
+    return renderer;
+}
+
+void keepFrame(int64_t, const png::Image& frame, void* user) { *static_cast<png::Image*>(user) = frame; }
+
+png::Image renderShowFrame(int64_t time) {
+    png::Image frame;
+    showRenderer().render({time}, 0, keepFrame, &frame);
+    return frame;
+}
+
+// Mean luma of a rectangle of the frame, y counted from the top.
+double meanLuma(const png::Image& frame, int left, int top, int width, int height) {
+    double sum = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const uint8_t* p = &frame.pixels[(size_t(y) * frame.width + x) * frame.channels];
+            sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        }
+    return sum / (double(width) * height);
+}
+
+GLint integer(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+class BlobSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        showRenderer();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+};
+
+// Frames across every window of the three scenes (the blobs' three cuts and
+// their closing repeat, both hedgehog windows, the reflection's recap): no
+// GL error, and the frame bracket finds its own matrix level at the end.
+TEST_F(BlobSceneTest, FramesLeaveNoGlErrorAndABalancedMatrixStack) {
+    for (int64_t time : {69000, 76900, 180200, 78000, 87400, 187100, 165100, 172000, 179900, 185000}) {
+        renderShowFrame(time);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "at " << time << " ms";
+        EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 1) << "at " << time << " ms";
+    }
+}
+
+// The caustic sphere lies up to 14.5 units below the eye, beyond the far
+// plane of 10 that the scenes before the hedgehog leave: it must still show
+// around the hedgehog (the left edge between the caption rows), and the
+// camera must keep the far plane it had for the scenes that follow.
+TEST_F(BlobSceneTest, HedgehogShowsItsSphereBeyondTheSharedFarPlane) {
+    camera.setFarPlane(10);
+    const png::Image frame = renderShowFrame(72000);
+    EXPECT_GT(meanLuma(frame, 0, 250, 60, 100), 1.0) << "the sphere behind the hedgehog is drawn";
+    EXPECT_FLOAT_EQ(camera.farPlane(), 10.0f);
+}
+
+// The scenes after the reflection draw with the default planes and plain
+// 2D texturing: near 0.1 and far 10, no cube map on unit 0, no volume on
+// unit 1, and unit 0 active, whatever planes the camera carried before.
+TEST_F(BlobSceneTest, CubeReflectionLeavesDefaultPlanesAndPlainTexturing) {
+    camera.setNearPlane(0.5f);
+    camera.setFarPlane(30);
+    glWindow.beginFrame();
+    drawCubeReflectionScene(5000);
+    EXPECT_FLOAT_EQ(camera.nearPlane(), 0.1f);
+    EXPECT_FLOAT_EQ(camera.farPlane(), 10.0f);
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_3D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 2);
+    glWindow.endFrame();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
