@@ -68,7 +68,9 @@ Picture shellDots() {
 Picture wavyStripes() {
     const int w = 512, h = 32;
     Picture p(w, h);
-    const Rgb deep = hex(0x041624), teal = hex(0x1f8fa0), crest = hex(0xdff8ff);
+    // Black between the stripes: the ribbons that wear them are added onto
+    // the picture, and fifty overlapping ribbons would sum any tint to slabs.
+    const Rgb teal = hex(0x1f8fa0), crest = hex(0xdff8ff);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             float u = x / float(w);
@@ -78,7 +80,7 @@ Picture wavyStripes() {
             float phase = (y + offset) / h * 2;  // two stripes per tile
             float s = 0.5f + 0.5f * std::cos(2 * proc::kPi * phase);
             float band = std::pow(s, 3.0f), line = std::pow(s, 24.0f);
-            p.at(x, y) = deep + teal * band + crest * line;
+            p.at(x, y) = teal * band + crest * line;
         }
     }
     return p;
