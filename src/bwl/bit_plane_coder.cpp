@@ -1,168 +1,272 @@
-// Bit-plane decoding. Coefficients promoted by a significance pass join the
-// significant set only after the refinement pass, which therefore reads one
-// bit for exactly the coefficients that were significant before the plane.
+// Bit-plane decoding over a significance bit set. A run of the significance
+// pass is a search for the n-th clear bit ahead (counted a word at a time,
+// then selected inside the word); the refinement pass deposits one word's
+// worth of refinement bits at that word's significant coefficients at once.
+// Coefficients promoted by a significance pass join the set only after the
+// refinement pass, which therefore reads one bit for exactly the
+// coefficients that were significant before the plane. The plane loops are
+// templates over the bit instructions and are built twice: with POPCNT,
+// TZCNT and PDEP, and portably.
 #include "bwl/bit_plane_coder.h"
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define BWL_X86_BIT_OPS 1
+#include <immintrin.h>
+#endif
 
 namespace bwl {
 namespace {
 
 constexpr uint32_t kMaxPlanes = 31;  // bit 31 is the sign
+constexpr uint64_t kTopBit = uint64_t(1) << 63;
 
-// Merges two ascending runs without branching on their values: the two
-// lists interleave unpredictably, which would make a branchy merge mispredict
-// on most entries.
-void mergeAscending(const uint32_t* a, size_t aCount, const uint32_t* b, size_t bCount, uint32_t* out) {
-    const uint32_t* aEnd = a + aCount;
-    const uint32_t* bEnd = b + bCount;
-    while (a < aEnd && b < bEnd) {
-        const bool takeB = *b < *a;
-        *out++ = takeB ? *b : *a;
-        a += !takeB;
-        b += takeB;
+enum class PlaneResult { Ok, BadRun, OutOfBits };
+
+// Loads are whole 64-bit words at any byte, so the bit string carries zero
+// padding; the reader stops a pass once it is certainly past the data
+// (kGuardBytes beyond it), and the padding covers the two refills that may
+// follow the last check.
+constexpr size_t kGuardBytes = 16;
+constexpr size_t kPaddingBytes = kGuardBytes + 16;
+
+// Reads a big-endian bit string, most significant bit first, keeping 56 to 63
+// unread bits in a left-aligned window. A refill needs no branch: it loads
+// the 8 bytes at the next unread byte and moves on by the whole bytes that
+// fit.
+class BitReader {
+public:
+    BitReader(const uint8_t* padded, size_t dataBytes)
+        : begin_(padded), next_(padded), limit_(padded + dataBytes + kGuardBytes), dataBits_(uint64_t(dataBytes) * 8) {}
+
+    void refill() {
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, next_, sizeof bytes);
+        window_ |= fromBigEndian(bytes) >> count_;
+        next_ += (63 - count_) >> 3;
+        count_ |= 56;
     }
-    out = std::copy(a, aEnd, out);
-    std::copy(b, bEnd, out);
+    // The unread bits, left-aligned; at least 56 are valid after a refill.
+    uint64_t window() const { return window_; }
+    void consume(uint32_t n) {  // n <= bits valid
+        window_ <<= n;
+        count_ -= n;
+    }
+    // 1 <= n <= 32 bits, first bit most significant; refills first.
+    uint32_t take(uint32_t n) {
+        refill();
+        const uint32_t value = uint32_t(window_ >> (64 - n));
+        consume(n);
+        return value;
+    }
+    // 1 <= n <= 64 bits, first bit most significant.
+    uint64_t takeLong(uint32_t n) {
+        if (n <= 32) return take(n);
+        const uint64_t high = take(32);
+        return high << (n - 32) | take(n - 32);
+    }
+    // True once the reader is so far past the data that it has used bits
+    // beyond it, and before any load could leave the padding.
+    bool overrun() const { return next_ > limit_; }
+    bool pastData() const { return uint64_t(next_ - begin_) * 8 - count_ > dataBits_; }
+
+private:
+    static uint64_t fromBigEndian(uint64_t bytes) {
+        if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
+        return bytes;
+    }
+
+    const uint8_t* begin_;
+    const uint8_t* next_;
+    const uint8_t* limit_;
+    uint64_t dataBits_;
+    uint64_t window_ = 0;
+    uint32_t count_ = 0;
+};
+
+// Copies the block's little-endian 32-bit words, read from bit 31 down, as
+// one big-endian bit string followed by the zero padding.
+void loadBitString(const uint8_t* words, size_t byteCount, std::vector<uint8_t>& out) {
+    if (out.size() < byteCount + kPaddingBytes) out.resize(byteCount + kPaddingBytes);
+    uint8_t* dst = out.data();
+    for (size_t i = 0; i < byteCount; i += 4) {
+        dst[i] = words[i + 3];
+        dst[i + 1] = words[i + 2];
+        dst[i + 2] = words[i + 1];
+        dst[i + 3] = words[i];
+    }
+    std::fill_n(dst + byteCount, kPaddingBytes, 0);
 }
+
+struct PortableBitOps {
+    static uint32_t popcount(uint64_t x) { return uint32_t(std::popcount(x)); }
+    static uint32_t trailingZeros(uint64_t x) { return uint32_t(std::countr_zero(x)); }
+    // The set bit of x with `below` set bits under it (x has more than that);
+    // cleared from whichever end is nearer.
+    static uint64_t selectBit(uint64_t x, uint32_t below) {
+        const uint32_t above = popcount(x) - 1 - below;
+        if (below <= above) {
+            for (; below > 0; --below) x &= x - 1;
+            return x & (0 - x);
+        }
+        for (uint32_t n = above; n > 0; --n) x ^= kTopBit >> std::countl_zero(x);
+        return kTopBit >> std::countl_zero(x);
+    }
+    // The low bits of `bits` spread over the set bits of mask, lowest first.
+    static uint64_t deposit(uint64_t bits, uint64_t mask) {
+        uint64_t out = 0;
+        for (; mask != 0; mask &= mask - 1, bits >>= 1)
+            if (bits & 1) out |= mask & (0 - mask);
+        return out;
+    }
+};
+
+#ifdef BWL_X86_BIT_OPS
+#define BWL_BIT_TARGET gnu::target("bmi,bmi2,popcnt")
+struct Bmi2BitOps {
+    [[BWL_BIT_TARGET]] static uint32_t popcount(uint64_t x) { return uint32_t(std::popcount(x)); }
+    [[BWL_BIT_TARGET]] static uint32_t trailingZeros(uint64_t x) { return uint32_t(_tzcnt_u64(x)); }
+    [[BWL_BIT_TARGET]] static uint64_t selectBit(uint64_t x, uint32_t below) { return _pdep_u64(uint64_t(1) << below, x); }
+    [[BWL_BIT_TARGET]] static uint64_t deposit(uint64_t bits, uint64_t mask) { return _pdep_u64(bits, mask); }
+};
+#endif
+
+struct Plane {
+    uint32_t* coefficients;
+    uint32_t planeBit;
+    const uint64_t* significant;
+    size_t words;
+};
+
+// The significance pass: records the coefficients it promotes in `promoted`
+// and returns how many through promotedCount. The reader is worked on as a
+// local copy, which the compiler keeps in registers across the coefficient
+// stores.
+template <typename Ops>
+[[gnu::always_inline]] inline PlaneResult significancePass(BitReader& source, const Plane& plane, uint32_t remaining,
+                                                          uint32_t* promoted, uint32_t* promotedCount) {
+    BitReader reader = source;
+    uint32_t width = reader.take(5) + 1;  // the run is always 2^(width - 1)
+    // The scan: word `word` of the set, its insignificant coefficients not
+    // yet passed as the set bits of `ahead`.
+    size_t word = 0;
+    uint64_t ahead = ~plane.significant[0];
+    uint32_t aheadCount = Ops::popcount(ahead);
+    uint32_t count = 0;
+    PlaneResult result = PlaneResult::Ok;
+    while (remaining != 0) {
+        if (reader.overrun()) {
+            result = PlaneResult::OutOfBits;
+            break;
+        }
+        reader.refill();
+        // The flag and the code that may follow it come from the window at
+        // once. The flag is as good as random, so both outcomes are formed
+        // and one is chosen with a mask instead of a branch.
+        const uint64_t window = reader.window();
+        const uint32_t isCode = uint32_t(window >> 63);
+        const uint64_t codeMask = 0 - uint64_t(isCode);
+        const uint32_t code = uint32_t((window << 1) >> (64 - width));
+        // Flag 0 passes a whole run; flag 1 passes code >> 1 and then takes
+        // the coefficient after them.
+        const uint64_t run = uint64_t(1) << (width - 1);
+        const uint64_t passed = ((uint64_t(code >> 1) + 1) & codeMask) | (run & ~uint64_t(codeMask));
+        reader.consume(1 + (width & uint32_t(codeMask)));
+        width = width + 1 - ((1 + (width > 2)) & uint32_t(codeMask));
+        if (passed > remaining) {
+            if (!(isCode && passed == uint64_t(remaining) + 1)) result = PlaneResult::BadRun;
+            break;  // or a run that closes the pass
+        }
+        remaining -= uint32_t(passed);
+        uint64_t left = passed;
+        while (aheadCount < left) {
+            left -= aheadCount;
+            ahead = ~plane.significant[++word];
+            aheadCount = Ops::popcount(ahead);
+        }
+        aheadCount -= uint32_t(left);
+        const uint64_t bit = Ops::selectBit(ahead, aheadCount);
+        ahead &= bit - 1;
+        const uint32_t index = uint32_t(word * 64 + 63 - Ops::trailingZeros(bit));
+        plane.coefficients[index] |= (plane.planeBit | (code & 1) << 31) & uint32_t(codeMask);
+        promoted[count] = index;
+        count += isCode;
+    }
+    source = reader;
+    *promotedCount = count;
+    return result;
+}
+
+template <typename Ops>
+[[gnu::always_inline]] inline PlaneResult refinementPass(BitReader& source, const Plane& plane) {
+    BitReader reader = source;
+    PlaneResult result = PlaneResult::Ok;
+    for (size_t word = 0; word < plane.words; ++word) {
+        const uint64_t mask = plane.significant[word];
+        if (mask == 0) continue;
+        if (reader.overrun()) {
+            result = PlaneResult::OutOfBits;
+            break;
+        }
+        uint64_t ones = Ops::deposit(reader.takeLong(Ops::popcount(mask)), mask);
+        for (; ones != 0; ones &= ones - 1) plane.coefficients[word * 64 + 63 - Ops::trailingZeros(ones)] |= plane.planeBit;
+    }
+    source = reader;
+    return result;
+}
+
+template <typename Ops>
+[[gnu::always_inline]] inline PlaneResult decodePlanes(BitReader& reader, BitPlaneBuffers& buffers, uint32_t count,
+                                                      uint32_t planeCount, uint32_t* coefficients) {
+    const size_t words = (size_t(count) + 63) / 64;
+    buffers.significant.assign(words, 0);
+    if (buffers.promoted.size() < count) buffers.promoted.resize(count);
+    uint64_t* significant = buffers.significant.data();
+    uint32_t insignificant = count;
+    for (uint32_t plane = planeCount; plane-- > 0;) {
+        const Plane p{coefficients, 1u << plane, significant, words};
+        uint32_t promotedCount = 0;
+        const PlaneResult runs =
+            significancePass<Ops>(reader, p, insignificant, buffers.promoted.data(), &promotedCount);
+        if (reader.pastData()) return PlaneResult::OutOfBits;
+        if (runs != PlaneResult::Ok) return runs;
+        if (refinementPass<Ops>(reader, p) != PlaneResult::Ok || reader.pastData()) return PlaneResult::OutOfBits;
+        for (uint32_t n = 0; n < promotedCount; ++n) {
+            const uint32_t index = buffers.promoted[n];
+            significant[index / 64] |= kTopBit >> (index % 64);
+        }
+        insignificant -= promotedCount;
+    }
+    return PlaneResult::Ok;
+}
+
+PlaneResult decodePlanesPortable(BitReader& reader, BitPlaneBuffers& buffers, uint32_t count, uint32_t planeCount,
+                                 uint32_t* coefficients) {
+    return decodePlanes<PortableBitOps>(reader, buffers, count, planeCount, coefficients);
+}
+
+#ifdef BWL_X86_BIT_OPS
+[[BWL_BIT_TARGET]] PlaneResult decodePlanesBmi2(BitReader& reader, BitPlaneBuffers& buffers, uint32_t count,
+                                                uint32_t planeCount, uint32_t* coefficients) {
+    return decodePlanes<Bmi2BitOps>(reader, buffers, count, planeCount, coefficients);
+}
+#endif
 
 }  // namespace
 
-void SignificanceMap::reset(uint32_t count) {
-    insignificant_.resize(count);
-    std::iota(insignificant_.begin(), insignificant_.end(), 0u);
-    dead_.clear();
-    significant_.assign((size_t(count) + 63) / 64, 0);
-}
-
-void SignificanceMap::dropDeadEntries() {
-    auto out = insignificant_.begin() + dead_.front();
-    for (size_t n = 0; n < dead_.size(); ++n) {
-        const auto from = insignificant_.begin() + dead_[n] + 1;
-        const auto to = n + 1 < dead_.size() ? insignificant_.begin() + dead_[n + 1] : insignificant_.end();
-        out = std::copy(from, to, out);
-    }
-    insignificant_.erase(out, insignificant_.end());
-    dead_.clear();
-}
-
-void SignificanceMap::promote(const uint32_t* positions, const uint32_t* coefficients, size_t count) {
-    if (count == 0) return;
-    merged_.resize(dead_.size() + count);
-    mergeAscending(dead_.data(), dead_.size(), positions, count, merged_.data());
-    dead_.swap(merged_);
-    if (dead_.size() * 4 > insignificant_.size()) dropDeadEntries();
-    for (size_t n = 0; n < count; ++n) significant_[coefficients[n] >> 6] |= uint64_t(1) << (coefficients[n] & 63);
-}
-
-void BitPlaneCoder::beginBand(uint32_t count) { map_.reset(count); }
-
-void BitPlaneCoder::setSource(const uint8_t* bits, size_t byteLength) {
-    nextWord_ = bits;
-    wordsLeft_ = byteLength / 4;
-    cache_ = 0;
-    cachedBits_ = 0;
-    phantomBits_ = 0;
-}
-
-void BitPlaneCoder::loadWord() {
-    // Past the end the source yields zero bits and counts them; a plane that
-    // uses one is rejected.
-    if (wordsLeft_ == 0) {
-        phantomBits_ += 32;
-    } else {
-        const uint32_t word = uint32_t(nextWord_[0]) | uint32_t(nextWord_[1]) << 8 | uint32_t(nextWord_[2]) << 16 |
-                              uint32_t(nextWord_[3]) << 24;
-        cache_ |= uint64_t(word) << (32 - cachedBits_);
-        nextWord_ += 4;
-        --wordsLeft_;
-    }
-    cachedBits_ += 32;
-}
-
-bool BitPlaneCoder::significancePass(uint32_t* coefficients, uint32_t planeBit) {
-    const uint32_t* list = map_.insignificant().data();
-    const uint32_t listSize = uint32_t(map_.insignificant().size());
-    const uint32_t* dead = map_.dead().data();
-    const uint32_t deadCount = uint32_t(map_.dead().size());
-    uint32_t nextDead = 0;
-    // Passes `n` live entries from `position`; dead ones on the way do not count.
-    const auto passLive = [&](uint32_t position, uint32_t n) {
-        uint32_t end = position + n;
-        while (nextDead < deadCount && dead[nextDead] < end) ++end, ++nextDead;
-        return end;
-    };
-    const auto firstLive = [&](uint32_t position) {
-        while (nextDead < deadCount && dead[nextDead] == position) ++position, ++nextDead;
-        return position;
-    };
-    const uint32_t k = readBits(5);
-    uint32_t width = k + 1;
-    uint64_t run = uint64_t(1) << k;  // always 2^(width - 1)
-    uint32_t remaining = listSize - deadCount;
-    uint32_t position = 0;  // in the list; runs never pass its end
-    if (promotedPositions_.size() < remaining) {
-        promotedPositions_.resize(remaining);
-        promoted_.resize(remaining);
-    }
-    promotedCount_ = 0;
-    // Out of bits, every flag reads 0 and the doubling runs soon overshoot.
-    while (remaining != 0) {
-        // The flag and the code that may follow it are taken from the cache at
-        // once.
-        if (cachedBits_ < 33) {
-            loadWord();
-            if (cachedBits_ < 33) loadWord();
-        }
-        if ((cache_ >> 63) == 0) {
-            skipBits(1);
-            if (run > remaining) return false;
-            position = passLive(position, uint32_t(run));
-            remaining -= uint32_t(run);
-            ++width;
-            run <<= 1;
-            continue;
-        }
-        const uint32_t code = uint32_t((cache_ << 1) >> (64 - width));
-        skipBits(1 + width);
-        const uint32_t skip = code >> 1;
-        if (width > 2) {
-            --width;
-            run >>= 1;
-        }
-        if (skip > remaining) return false;
-        position = passLive(position, skip);
-        remaining -= skip;
-        if (remaining == 0) break;
-        position = firstLive(position);
-        const uint32_t index = list[position];
-        coefficients[index] |= planeBit | (code & 1) << 31;
-        promotedPositions_[promotedCount_] = position;
-        promoted_[promotedCount_++] = index;
-        ++position;
-        --remaining;
-    }
-    return true;
-}
-
-void BitPlaneCoder::refinementPass(uint32_t* coefficients, uint32_t planeBit) {
-    const std::vector<uint64_t>& significant = map_.significant();
-    const uint32_t plane = uint32_t(std::countr_zero(planeBit));
-    for (size_t word = 0; word < significant.size(); ++word) {
-        for (uint64_t bits = significant[word]; bits != 0; bits &= bits - 1)
-            coefficients[word * 64 + size_t(std::countr_zero(bits))] |= readBit() << plane;
-    }
-    map_.promote(promotedPositions_.data(), promoted_.data(), promotedCount_);
-}
-
-BitPlaneCoder::PlaneResult BitPlaneCoder::decodePlane(uint32_t* coefficients, uint32_t planeBit) {
-    const bool runsFit = significancePass(coefficients, planeBit);
-    if (outOfBits()) return PlaneResult::OutOfBits;
-    if (!runsFit) return PlaneResult::BadRun;
-    refinementPass(coefficients, planeBit);
-    return outOfBits() ? PlaneResult::OutOfBits : PlaneResult::Ok;
+BitPlaneCoder::BitOps BitPlaneCoder::fastestBitOps() {
+#ifdef BWL_X86_BIT_OPS
+    __builtin_cpu_init();
+    // Zen 1 and 2 microcode PDEP, slower than the portable loops.
+    const bool slowDeposit = __builtin_cpu_is("znver1") || __builtin_cpu_is("znver2");
+    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+        !slowDeposit)
+        return BitOps::Bmi2;
+#endif
+    return BitOps::Portable;
 }
 
 DecodeResult BitPlaneCoder::decodeBlock(ByteReader block, uint32_t expectedCount, uint32_t* coefficients) {
@@ -179,17 +283,22 @@ DecodeResult BitPlaneCoder::decodeBlock(ByteReader block, uint32_t expectedCount
     std::fill(coefficients, coefficients + count, 0u);
     planeCount_ = planeCount;
     if (planeCount == 0) return decodeOk();
-    beginBand(count);
-    setSource(bits.data(), bits.remaining());
-    for (uint32_t plane = planeCount; plane-- > 0;) {
-        switch (decodePlane(coefficients, 1u << plane)) {
-        case PlaneResult::Ok:
-            break;
-        case PlaneResult::BadRun:
-            return decodeError(DecodeStatus::Malformed, "a run is longer than the coefficients left in the band");
-        case PlaneResult::OutOfBits:
-            return decodeError(DecodeStatus::Truncated, "bit data ends before the last bit plane");
-        }
+    loadBitString(bits.data(), bits.remaining(), buffers_.bits);
+    BitReader reader(buffers_.bits.data(), bits.remaining());
+    PlaneResult result = PlaneResult::Ok;
+#ifdef BWL_X86_BIT_OPS
+    if (ops_ == BitOps::Bmi2)
+        result = decodePlanesBmi2(reader, buffers_, count, planeCount, coefficients);
+    else
+#endif
+        result = decodePlanesPortable(reader, buffers_, count, planeCount, coefficients);
+    switch (result) {
+    case PlaneResult::Ok:
+        return decodeOk();
+    case PlaneResult::BadRun:
+        return decodeError(DecodeStatus::Malformed, "a run is longer than the coefficients left in the band");
+    case PlaneResult::OutOfBits:
+        return decodeError(DecodeStatus::Truncated, "bit data ends before the last bit plane");
     }
     return decodeOk();
 }

@@ -102,3 +102,31 @@ TEST(BitPlaneCoder, LargeMagnitudesUseAllPlanes) {
 }
 
 }  // namespace
+
+// The portable and the BMI2 plane loops must agree on every block, whole or
+// damaged: same status, same coefficients. Where the CPU lacks BMI2 the
+// fastest choice is the portable loop and this compares it with itself.
+TEST(BitPlaneCoder, BitInstructionSetsDecodeAlike) {
+    using Ops = bwl::BitPlaneCoder::BitOps;
+    const Ops fastest = bwl::BitPlaneCoder::fastestBitOps();
+    std::mt19937 random(11);
+    for (uint32_t count : {5u, 64u, 65u, 12288u}) {
+        std::vector<uint32_t> original(count);
+        std::geometric_distribution<uint32_t> magnitude(0.02);
+        for (uint32_t& v : original) v = (random() % 3 == 0) ? ((magnitude(random) + 1) | (random() & 1) << 31) : 0;
+        std::vector<uint8_t> bytes;
+        bwl::encodeCoefficientBlock(original.data(), count, bytes);
+        for (int damage = 0; damage < 40; ++damage) {
+            std::vector<uint8_t> damaged = bytes;
+            if (damage > 0) damaged[12 + random() % (damaged.size() - 12)] ^= uint8_t(1 << (random() % 8));
+            if (damage % 10 == 9) damaged.resize(12 + (damaged.size() - 12) / 2);
+            std::vector<uint32_t> portable(count), fast(count);
+            const bwl::ByteReader reader(damaged.data(), damaged.size());
+            const bwl::DecodeResult a = bwl::BitPlaneCoder(Ops::Portable).decodeBlock(reader, count, portable.data());
+            const bwl::DecodeResult b = bwl::BitPlaneCoder(fastest).decodeBlock(reader, count, fast.data());
+            ASSERT_EQ(a.status, b.status) << count << " " << damage;
+            if (a.ok()) EXPECT_EQ(portable, fast) << count << " " << damage;
+            if (damage == 0) EXPECT_EQ(portable, original);
+        }
+    }
+}
