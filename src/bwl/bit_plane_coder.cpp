@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define BWL_X86_BIT_OPS 1
@@ -136,6 +137,7 @@ struct Bmi2BitOps {
 
 struct Plane {
     uint32_t* coefficients;
+    const uint32_t* slots;  // coefficient k is coefficients[slots[k]]
     uint32_t planeBit;
     const uint64_t* significant;
     size_t words;
@@ -191,7 +193,7 @@ template <typename Ops>
         const uint64_t bit = Ops::selectBit(ahead, aheadCount);
         ahead &= bit - 1;
         const uint32_t index = uint32_t(word * 64 + 63 - Ops::trailingZeros(bit));
-        plane.coefficients[index] |= (plane.planeBit | (code & 1) << 31) & uint32_t(codeMask);
+        plane.coefficients[plane.slots[index]] |= (plane.planeBit | (code & 1) << 31) & uint32_t(codeMask);
         promoted[count] = index;
         count += isCode;
     }
@@ -212,7 +214,8 @@ template <typename Ops>
             break;
         }
         uint64_t ones = Ops::deposit(reader.takeLong(Ops::popcount(mask)), mask);
-        for (; ones != 0; ones &= ones - 1) plane.coefficients[word * 64 + 63 - Ops::trailingZeros(ones)] |= plane.planeBit;
+        for (; ones != 0; ones &= ones - 1)
+            plane.coefficients[plane.slots[word * 64 + 63 - Ops::trailingZeros(ones)]] |= plane.planeBit;
     }
     source = reader;
     return result;
@@ -220,14 +223,14 @@ template <typename Ops>
 
 template <typename Ops>
 [[gnu::always_inline]] inline PlaneResult decodePlanes(BitReader& reader, BitPlaneBuffers& buffers, uint32_t count,
-                                                      uint32_t planeCount, uint32_t* coefficients) {
+                                                      uint32_t planeCount, uint32_t* coefficients, const uint32_t* slots) {
     const size_t words = (size_t(count) + 63) / 64;
     buffers.significant.assign(words, 0);
     if (buffers.promoted.size() < count) buffers.promoted.resize(count);
     uint64_t* significant = buffers.significant.data();
     uint32_t insignificant = count;
     for (uint32_t plane = planeCount; plane-- > 0;) {
-        const Plane p{coefficients, 1u << plane, significant, words};
+        const Plane p{coefficients, slots, 1u << plane, significant, words};
         uint32_t promotedCount = 0;
         const PlaneResult runs =
             significancePass<Ops>(reader, p, insignificant, buffers.promoted.data(), &promotedCount);
@@ -244,14 +247,14 @@ template <typename Ops>
 }
 
 PlaneResult decodePlanesPortable(BitReader& reader, BitPlaneBuffers& buffers, uint32_t count, uint32_t planeCount,
-                                 uint32_t* coefficients) {
-    return decodePlanes<PortableBitOps>(reader, buffers, count, planeCount, coefficients);
+                                 uint32_t* coefficients, const uint32_t* slots) {
+    return decodePlanes<PortableBitOps>(reader, buffers, count, planeCount, coefficients, slots);
 }
 
 #ifdef BWL_X86_BIT_OPS
 [[BWL_BIT_TARGET]] PlaneResult decodePlanesBmi2(BitReader& reader, BitPlaneBuffers& buffers, uint32_t count,
-                                                uint32_t planeCount, uint32_t* coefficients) {
-    return decodePlanes<Bmi2BitOps>(reader, buffers, count, planeCount, coefficients);
+                                                uint32_t planeCount, uint32_t* coefficients, const uint32_t* slots) {
+    return decodePlanes<Bmi2BitOps>(reader, buffers, count, planeCount, coefficients, slots);
 }
 #endif
 
@@ -269,7 +272,8 @@ BitPlaneCoder::BitOps BitPlaneCoder::fastestBitOps() {
     return BitOps::Portable;
 }
 
-DecodeResult BitPlaneCoder::decodeBlock(ByteReader block, uint32_t expectedCount, uint32_t* coefficients) {
+DecodeResult BitPlaneCoder::decodeBlock(ByteReader block, uint32_t expectedCount, uint32_t* coefficients,
+                                        const uint32_t* slots) {
     uint32_t count = 0, bitBytes = 0, planeCount = 0;
     ByteReader bits;
     if (!block.readU32(&count) || !block.readU32(&bitBytes) || !block.readU32(&planeCount))
@@ -285,13 +289,21 @@ DecodeResult BitPlaneCoder::decodeBlock(ByteReader block, uint32_t expectedCount
     if (planeCount == 0) return decodeOk();
     loadBitString(bits.data(), bits.remaining(), buffers_.bits);
     BitReader reader(buffers_.bits.data(), bits.remaining());
+    if (slots == nullptr) {
+        std::vector<uint32_t>& identity = buffers_.identity;
+        if (identity.size() < count) {
+            identity.resize(count);
+            std::iota(identity.begin(), identity.end(), 0u);
+        }
+        slots = identity.data();
+    }
     PlaneResult result = PlaneResult::Ok;
 #ifdef BWL_X86_BIT_OPS
     if (ops_ == BitOps::Bmi2)
-        result = decodePlanesBmi2(reader, buffers_, count, planeCount, coefficients);
+        result = decodePlanesBmi2(reader, buffers_, count, planeCount, coefficients, slots);
     else
 #endif
-        result = decodePlanesPortable(reader, buffers_, count, planeCount, coefficients);
+        result = decodePlanesPortable(reader, buffers_, count, planeCount, coefficients, slots);
     switch (result) {
     case PlaneResult::Ok:
         return decodeOk();

@@ -24,6 +24,8 @@ struct BitPlaneBuffers {
     std::vector<uint64_t> significant;
     // Coefficients that turn significant in the current plane.
     std::vector<uint32_t> promoted;
+    // 0, 1, 2, ...: where coefficients go when the caller gives no slots.
+    std::vector<uint32_t> identity;
 };
 
 class BitPlaneCoder {
@@ -38,8 +40,12 @@ public:
 
     // Reads one coefficient block (count, bitBytes, planeCount, bit data) and
     // writes its `expectedCount` coefficients, refusing blocks whose count,
-    // bit data or run codes disagree with the band.
-    DecodeResult decodeBlock(ByteReader block, uint32_t expectedCount, uint32_t* coefficients);
+    // bit data or run codes disagree with the band. Coefficient k goes to
+    // coefficients[slots[k]] (slots: a permutation of 0 .. expectedCount - 1,
+    // so that the caller gets them in the order it reads them), or to
+    // coefficients[k] without slots.
+    DecodeResult decodeBlock(ByteReader block, uint32_t expectedCount, uint32_t* coefficients,
+                             const uint32_t* slots = nullptr);
     // Bit planes of the last block decoded: every magnitude is below 2^planeCount.
     uint32_t planeCount() const { return planeCount_; }
 

@@ -1,9 +1,10 @@
 // Wavelet record decoding. Sizes in the record are checked against the side
 // the enclosing layer expects before any buffer is touched: a band must
 // double the image, a pyramid must end at its side, a tile band must have the
-// tile side. Each level is laid out in a scratch image and lifted straight
-// to where it belongs (the other pyramid buffer, the caller's plane, or its
-// block of the next tiled level).
+// tile side. The bit-plane coder stores a band's coefficients in the order
+// the level is rebuilt in, a row pair at a time, and each level is lifted
+// straight to where it belongs (the other pyramid buffer, the caller's
+// plane, or its block of the next tiled level).
 #include "bwl/wavelet_layer.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 // Below 2^29 the product of a magnitude and a float fits a double exactly,
 // so rounding it to float rounds once.
 constexpr uint32_t kExactPlaneCount = 29;
+// Below 2^24 a magnitude converts to float exactly.
+constexpr uint32_t kFloatPlaneCount = 24;
 
 inline float flipSignIf(float value, uint32_t signBit) {
     uint32_t bits = 0;
@@ -28,12 +31,69 @@ inline float flipSignIf(float value, uint32_t signBit) {
     return value;
 }
 
-// The same value as dequantise for magnitudes below 2^29: negating before or
-// after rounding is exact.
+// dequantise over n coefficients, as doubles that hold the float results.
+// Below 2^24 a magnitude is itself a float, so the float product rounds the
+// exact product once, as dequantise does, and 16 of them fit a vector;
+// negating before or after rounding is the same.
+[[gnu::always_inline]] inline void dequantiseRun(const uint32_t* __restrict c, size_t n, float r, bool floatExact,
+                                                 double* __restrict out) {
+    if (!floatExact) {
+        for (size_t k = 0; k < n; ++k) out[k] = dequantise(c[k], r);
+        return;
+    }
+    for (size_t k = 0; k < n; ++k) out[k] = flipSignIf(float(c[k] & 0x7FFFFFFFu) * r, c[k] & 0x80000000u);
+}
+
+// Coefficient order of a band of side n = 2h: column-major over the h x h
+// cells of 2 x 2, first the pairs (2i, 2j+1), (2i+1, 2j) of every cell,
+// then every (2i+1, 2j+1). They are kept by cell row i instead: 3h values,
+// the (2i, 2j+1) of the row's cells, then its (2i+1, 2j), then its
+// (2i+1, 2j+1), which are the odd columns of row 2i and the even and odd
+// columns of row 2i+1, as the lifting takes them.
+void buildBandSlots(uint32_t side, std::vector<uint32_t>& slots) {
+    slots.resize(bandCoefficientCount(side));
+    if (side == 1) {
+        slots[0] = 0;
+        return;
+    }
+    const uint32_t h = side / 2;
+    uint32_t* pairs = slots.data();
+    uint32_t* corners = pairs + size_t(2) * h * h;
+    for (uint32_t j = 0; j < h; ++j) {
+        for (uint32_t i = 0; i < h; ++i) {
+            const uint32_t row = i * 3 * h;
+            const size_t cell = size_t(j) * h + i;
+            pairs[2 * cell] = row + j;
+            pairs[2 * cell + 1] = row + h + j;
+            corners[cell] = row + 2 * h + j;
+        }
+    }
+}
+
+struct LevelSources {
+    uint32_t side;
+    const float* coarse;  // side / 2 rows of side / 2 values
+    size_t coarseStride;
+    const uint32_t* coefficients;  // in slot order
+    float r;
+    bool floatExact;  // every magnitude below 2^24
+};
+
+// Rows 2i and 2i + 1 of the level, each split into even and odd columns:
+// row 2i is the coarse row i and the dequantised (2i, 2j+1); row 2i + 1 the
+// dequantised (2i+1, 2j) and (2i+1, 2j+1). Built for wide vectors where the
+// CPU has them; the whole row pipeline is inlined here.
 BWL_VECTOR_CLONES
-void dequantiseExactInDouble(const uint32_t* __restrict c, size_t count, float r, float* __restrict out) {
-    for (size_t k = 0; k < count; ++k)
-        out[k] = flipSignIf(float(double(c[k] & 0x7FFFFFFFu) * double(r)), c[k] & 0x80000000u);
+void rebuildLevel(const LevelSources& s, double* ring, float* dst, size_t dstStride) {
+    const uint32_t h = s.side / 2;
+    const auto placeRowPair = [&s, h](uint32_t i, lifting::SplitRow even, lifting::SplitRow odd) {
+        const uint32_t* c = s.coefficients + size_t(i) * 3 * h;
+        std::copy_n(s.coarse + i * s.coarseStride, h, even.evens);
+        dequantiseRun(c, h, s.r, s.floatExact, even.odds);
+        dequantiseRun(c + h, h, s.r, s.floatExact, odd.evens);
+        dequantiseRun(c + 2 * h, h, s.r, s.floatExact, odd.odds);
+    };
+    inverse2DByRowPairs(s.side, placeRowPair, ring, dst, dstStride);
 }
 
 }  // namespace
@@ -57,6 +117,13 @@ BandRecord& WaveletLayer::addBand(float scale, uint32_t side) {
     return band_;
 }
 
+const uint32_t* WaveletLayer::slotsFor(uint32_t side) {
+    const uint32_t level = log2OfPowerOfTwo(side);
+    if (slots_.size() <= level) slots_.resize(level + 1);
+    if (slots_[level].empty()) buildBandSlots(side, slots_[level]);
+    return slots_[level].data();
+}
+
 DecodeResult WaveletLayer::readBand(ByteReader& record, uint32_t expectedSide) {
     uint32_t length = 0, side = 0;
     float scale = 0.0f;
@@ -67,56 +134,23 @@ DecodeResult WaveletLayer::readBand(ByteReader& record, uint32_t expectedSide) {
     if (!record.take(length, &block))
         return decodeError(DecodeStatus::Truncated, "coefficient block runs past its record");
     BandRecord& band = addBand(scale, side);
-    const DecodeResult result = coder_.decodeBlock(block, uint32_t(band.coefficients.size()), band.coefficients.data());
+    const DecodeResult result = coder_.decodeBlock(block, uint32_t(band.coefficients.size()),
+                                                   band.coefficients.data(), slotsFor(side));
     band.planeCount = coder_.planeCount();
     return result;
 }
 
-void WaveletLayer::dequantiseBand(const BandRecord& band) {
-    const float r = 1.0f / band.scale;
-    const size_t count = band.coefficients.size();
-    if (dequantised_.size() < count) dequantised_.resize(count);
-    const uint32_t* c = band.coefficients.data();
-    float* out = dequantised_.data();
-    if (band.planeCount > kExactPlaneCount) {
-        for (size_t k = 0; k < count; ++k) out[k] = dequantise(c[k], r);
+void WaveletLayer::inverseLevel(const float* coarse, size_t coarseStride, float* dst, size_t dstStride) {
+    const float r = 1.0f / band_.scale;
+    if (band_.side == 1) {
+        dst[0] = dequantise(band_.coefficients[0], r);
         return;
     }
-    dequantiseExactInDouble(c, count, r, out);
-}
-
-void WaveletLayer::placeBand(const BandRecord& band, const float* coarse, size_t coarseStride) {
-    dequantiseBand(band);
-    const float* dq = dequantised_.data();
-    const size_t area = size_t(band.side) * band.side;
-    if (scratch_.size() < area) scratch_.resize(area);
-    float* dst = scratch_.data();
-    const size_t dstStride = band.side;
-    if (band.side == 1) {
-        dst[0] = dq[0];
-        return;
-    }
-    // Coefficients come column-major over the h x h cells: first the pairs
-    // (2i, 2j+1), (2i+1, 2j) of every cell, then every (2i+1, 2j+1). Rows are
-    // written split, even columns first, as the lifting takes them.
-    const uint32_t h = band.side / 2;
-    const float* pairs = dq;
-    const float* corners = dq + size_t(2) * h * h;
-    for (uint32_t i = 0; i < h; ++i) {
-        float* evenRow = dst + size_t(2 * i) * dstStride;
-        float* oddRow = evenRow + dstStride;
-        std::copy_n(coarse + size_t(i) * coarseStride, h, evenRow);
-        for (uint32_t j = 0; j < h; ++j) {
-            const size_t cell = size_t(j) * h + i;
-            evenRow[h + j] = pairs[2 * cell];
-            oddRow[j] = pairs[2 * cell + 1];
-            oddRow[h + j] = corners[cell];
-        }
-    }
-}
-
-void WaveletLayer::inverseLevel(uint32_t side, float* dst, size_t dstStride) {
-    LiftingFilter::inverse2D(scratch_.data(), side, dst, dstStride);
+    const size_t ringSize = 6 * lifting::ringRowDoubles(band_.side);
+    if (ring_.size() < ringSize) ring_.resize(ringSize);
+    const LevelSources sources{band_.side, coarse, coarseStride, band_.coefficients.data(), r,
+                               band_.planeCount <= kFloatPlaneCount};
+    rebuildLevel(sources, ring_.data(), dst, dstStride);
 }
 
 DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, float* out, size_t outStride) {
@@ -137,8 +171,7 @@ DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, floa
         const bool last = bandSide == side;
         float* target = last ? out : image_.next.data();
         const size_t stride = last ? outStride : bandSide;
-        placeBand(band_, image_.values.data(), image_.side);
-        inverseLevel(bandSide, target, stride);
+        inverseLevel(image_.values.data(), image_.side, target, stride);
         std::swap(image_.values, image_.next);
         image_.side = bandSide;
     }
@@ -168,8 +201,7 @@ DecodeResult WaveletLayer::decodeTiled(ByteReader& record, uint32_t side, uint32
                 result = readBand(record, tileSide);
                 if (!result.ok()) break;
                 float* tile = fine + size_t(2 * by) * fineStride + 2 * bx;
-                placeBand(band_, coarse + size_t(by) * cur + bx, cur);
-                inverseLevel(tileSide, tile, fineStride);
+                inverseLevel(coarse + size_t(by) * cur + bx, cur, tile, fineStride);
             }
         }
     }

@@ -25,7 +25,8 @@ struct PyramidImage {
 };
 
 // One band: its scale, the side of the image once it is added, and its
-// coefficients as sign-magnitude u32 (bit 31 = negative).
+// coefficients as sign-magnitude u32 (bit 31 = negative), held in the order
+// the level is rebuilt in (see bandSlots in wavelet_layer.cpp).
 struct BandRecord {
     float scale = 0.0f;
     uint32_t side = 0;
@@ -51,20 +52,19 @@ private:
     // Reads a band head and its coefficient block into the current band record.
     DecodeResult readBand(ByteReader& record, uint32_t expectedSide);
     BandRecord& addBand(float scale, uint32_t side);
-    // Lays out the band's level of side n = 2h in the scratch image: the h x h
-    // coarse image at the even rows and columns, the dequantised coefficients
-    // elsewhere; rows split into even and odd columns, as the lifting takes them.
-    void placeBand(const BandRecord& band, const float* coarse, size_t coarseStride);
-    // Lifts the scratch image of the given side into dst.
-    void inverseLevel(uint32_t side, float* dst, size_t dstStride);
-    void dequantiseBand(const BandRecord& band);
+    // Where each coefficient of a band of this side is kept (built once per side).
+    const uint32_t* slotsFor(uint32_t side);
+    // Rebuilds the level of the current band: the coarse image (half its
+    // side) at the even rows and columns, the band's dequantised
+    // coefficients elsewhere, lifted into dst.
+    void inverseLevel(const float* coarse, size_t coarseStride, float* dst, size_t dstStride);
 
     PyramidImage image_;
     BandRecord band_;
     BitPlaneCoder coder_;
-    std::vector<float> dequantised_;
-    std::vector<float> scratch_;  // the level being built, rows split
-    std::vector<float> levels_[2];  // the tiled decode's level images take turns
+    std::vector<std::vector<uint32_t>> slots_;  // by log2 of the band side
+    std::vector<double> ring_;                  // the rows the level is lifted in
+    std::vector<float> levels_[2];              // the tiled decode's level images take turns
 };
 
 }  // namespace bwl
