@@ -1,6 +1,9 @@
 // Output layout rule, byte-order settings and component conversion.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "bwl/bwl_decoder.h"
@@ -83,3 +86,32 @@ TEST(PixelWriter, LayoutsPackTheSameComponents) {
 }
 
 }  // namespace
+
+// The hand-vectorised writers must write what the portable ones write, on
+// ordinary values, on values a hair either side of a whole number and of the
+// clamping limits, and on infinities and NaN; 1001 pixels leave a tail that
+// no full vector covers. Where the CPU lacks AVX-512 both sides are portable.
+TEST(PixelWriter, InstructionSetsWriteAlike) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> ordinary(-300.0f, 600.0f);
+    const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 254.99998f, 255.0f, 255.00002f,
+                             0.99999994f, 1.0f, -0.0f, 0.0f, -1e-30f, 127.99999f, 128.0f};
+    constexpr size_t kCount = 1001;
+    std::vector<float> planes[4];
+    for (std::vector<float>& plane : planes) {
+        plane.resize(kCount);
+        for (float& v : plane) v = random() % 4 == 0 ? special[random() % std::size(special)] : ordinary(random);
+    }
+    const float* const planePointers[4] = {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()};
+    for (uint32_t layout = 0; layout < bwl::kPixelLayoutCount; ++layout) {
+        for (bool transform : {false, true}) {
+            const size_t size = kCount * bwl::bytesPerPixelOf(layout);
+            Bytes portable(size), fastest(size);
+            bwl::writePixels(bwl::PixelLayout(layout), transform, planePointers, kCount, portable.data(),
+                             bwl::PixelOps::Portable);
+            bwl::writePixels(bwl::PixelLayout(layout), transform, planePointers, kCount, fastest.data());
+            EXPECT_EQ(portable, fastest) << layout << " " << transform;
+        }
+    }
+}
