@@ -63,11 +63,18 @@ public:
         consume(n);
         return value;
     }
-    // 1 <= n <= 64 bits, first bit most significant.
+    // 0 <= n <= 56 bits, first bit most significant; refills first.
+    uint64_t takeUpTo56(uint32_t n) {
+        refill();
+        const uint64_t value = (window_ >> 1) >> (63 - n);
+        consume(n);
+        return value;
+    }
+    // 0 <= n <= 64 bits, first bit most significant.
     uint64_t takeLong(uint32_t n) {
-        if (n <= 32) return take(n);
-        const uint64_t high = take(32);
-        return high << (n - 32) | take(n - 32);
+        if (n <= 56) return takeUpTo56(n);
+        const uint64_t high = takeUpTo56(32);
+        return high << (n - 32) | takeUpTo56(n - 32);
     }
     // True once the reader is so far past the data that it has used bits
     // beyond it, and before any load could leave the padding.
@@ -102,25 +109,46 @@ void loadBitString(const uint8_t* words, size_t byteCount, std::vector<uint8_t>&
     std::fill_n(dst + byteCount, kPaddingBytes, 0);
 }
 
+// position[b][n]: the bit number of the n-th set bit (from 0, counted from
+// the bottom) of the byte b.
+struct SelectInByte {
+    uint8_t position[256][8];
+    constexpr SelectInByte() : position{} {
+        for (uint32_t b = 0; b < 256; ++b)
+            for (uint32_t bit = 0, n = 0; bit < 8; ++bit)
+                if (b >> bit & 1) position[b][n++] = uint8_t(bit);
+    }
+};
+constexpr SelectInByte kSelectInByte;
+
 struct PortableBitOps {
-    static uint32_t popcount(uint64_t x) { return uint32_t(std::popcount(x)); }
+    // Inline bit counting: without POPCNT the compiler calls a library routine.
+    static uint32_t popcount(uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return uint32_t((x * 0x0101010101010101u) >> 56);
+    }
     static uint32_t trailingZeros(uint64_t x) { return uint32_t(std::countr_zero(x)); }
-    // The set bit of x with `below` set bits under it (x has more than that);
-    // cleared from whichever end is nearer.
+    // The set bit of x with `below` set bits under it (x has more than that):
+    // the byte that holds it from running byte counts, then the bit inside
+    // the byte.
     static uint64_t selectBit(uint64_t x, uint32_t below) {
-        const uint32_t above = popcount(x) - 1 - below;
-        if (below <= above) {
-            for (; below > 0; --below) x &= x - 1;
-            return x & (0 - x);
-        }
-        for (uint32_t n = above; n > 0; --n) x ^= kTopBit >> std::countl_zero(x);
-        return kTopBit >> std::countl_zero(x);
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        uint64_t counts = x - ((x >> 1) & 0x5555555555555555u);
+        counts = (counts & 0x3333333333333333u) + ((counts >> 2) & 0x3333333333333333u);
+        counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        const uint64_t running = counts * kOnes;  // byte k: set bits in bytes 0..k
+        const uint64_t reached = ((running | kHighs) - (below + 1) * kOnes) & kHighs;
+        const uint32_t shift = uint32_t(std::countr_zero(reached)) & ~7u;
+        const uint32_t inLowerBytes = shift == 0 ? 0 : uint32_t(running >> (shift - 8)) & 0xFF;
+        const uint32_t byte = uint32_t(x >> shift) & 0xFF;
+        return uint64_t(1) << (shift + kSelectInByte.position[byte][below - inLowerBytes]);
     }
     // The low bits of `bits` spread over the set bits of mask, lowest first.
     static uint64_t deposit(uint64_t bits, uint64_t mask) {
         uint64_t out = 0;
-        for (; mask != 0; mask &= mask - 1, bits >>= 1)
-            if (bits & 1) out |= mask & (0 - mask);
+        for (; mask != 0; mask &= mask - 1, bits >>= 1) out |= mask & (0 - mask) & (0 - (bits & 1));
         return out;
     }
 };
@@ -140,16 +168,18 @@ struct Plane {
     const uint32_t* slots;  // coefficient k is coefficients[slots[k]]
     uint32_t planeBit;
     const uint64_t* significant;
+    // The coefficients promoted in this plane, laid out like `significant`;
+    // all zero at the start of the plane.
+    uint64_t* promoted;
     size_t words;
 };
 
-// The significance pass: records the coefficients it promotes in `promoted`
-// and returns how many through promotedCount. The reader is worked on as a
+// The significance pass: gives the coefficients it promotes their plane bit
+// and sign and marks them in plane.promoted. The reader is worked on as a
 // local copy, which the compiler keeps in registers across the coefficient
 // stores.
 template <typename Ops>
-[[gnu::always_inline]] inline PlaneResult significancePass(BitReader& source, const Plane& plane, uint32_t remaining,
-                                                          uint32_t* promoted, uint32_t* promotedCount) {
+[[gnu::always_inline]] inline PlaneResult significancePass(BitReader& source, const Plane& plane, uint32_t remaining) {
     BitReader reader = source;
     uint32_t width = reader.take(5) + 1;  // the run is always 2^(width - 1)
     // The scan: word `word` of the set, its insignificant coefficients not
@@ -157,7 +187,6 @@ template <typename Ops>
     size_t word = 0;
     uint64_t ahead = ~plane.significant[0];
     uint32_t aheadCount = Ops::popcount(ahead);
-    uint32_t count = 0;
     PlaneResult result = PlaneResult::Ok;
     while (remaining != 0) {
         if (reader.overrun()) {
@@ -169,17 +198,16 @@ template <typename Ops>
         // once. The flag is as good as random, so both outcomes are formed
         // and one is chosen with a mask instead of a branch.
         const uint64_t window = reader.window();
-        const uint32_t isCode = uint32_t(window >> 63);
-        const uint64_t codeMask = 0 - uint64_t(isCode);
+        const uint64_t codeMask = 0 - (window >> 63);
         const uint32_t code = uint32_t((window << 1) >> (64 - width));
         // Flag 0 passes a whole run; flag 1 passes code >> 1 and then takes
         // the coefficient after them.
         const uint64_t run = uint64_t(1) << (width - 1);
-        const uint64_t passed = ((uint64_t(code >> 1) + 1) & codeMask) | (run & ~uint64_t(codeMask));
+        const uint64_t passed = ((uint64_t(code >> 1) + 1) & codeMask) | (run & ~codeMask);
         reader.consume(1 + (width & uint32_t(codeMask)));
         width = width + 1 - ((1 + (width > 2)) & uint32_t(codeMask));
         if (passed > remaining) {
-            if (!(isCode && passed == uint64_t(remaining) + 1)) result = PlaneResult::BadRun;
+            if (!(codeMask != 0 && passed == uint64_t(remaining) + 1)) result = PlaneResult::BadRun;
             break;  // or a run that closes the pass
         }
         remaining -= uint32_t(passed);
@@ -194,30 +222,40 @@ template <typename Ops>
         ahead &= bit - 1;
         const uint32_t index = uint32_t(word * 64 + 63 - Ops::trailingZeros(bit));
         plane.coefficients[plane.slots[index]] |= (plane.planeBit | (code & 1) << 31) & uint32_t(codeMask);
-        promoted[count] = index;
-        count += isCode;
+        plane.promoted[word] |= bit & codeMask;
     }
     source = reader;
-    *promotedCount = count;
     return result;
 }
 
+// The refinement pass, one word of the set at a time: one bit for each
+// coefficient that was significant before the plane, deposited at once.
+// Then the coefficients promoted in the plane join the set; returns how many
+// there were through promotedCount.
 template <typename Ops>
-[[gnu::always_inline]] inline PlaneResult refinementPass(BitReader& source, const Plane& plane) {
+[[gnu::always_inline]] inline PlaneResult refineAndPromote(BitReader& source, const Plane& plane, uint64_t* significant,
+                                                           uint32_t* promotedCount) {
     BitReader reader = source;
     PlaneResult result = PlaneResult::Ok;
     for (size_t word = 0; word < plane.words; ++word) {
-        const uint64_t mask = plane.significant[word];
-        if (mask == 0) continue;
+        const uint64_t refined = significant[word];
+        if (refined == 0) continue;
         if (reader.overrun()) {
             result = PlaneResult::OutOfBits;
             break;
         }
-        uint64_t ones = Ops::deposit(reader.takeLong(Ops::popcount(mask)), mask);
+        uint64_t ones = Ops::deposit(reader.takeLong(Ops::popcount(refined)), refined);
         for (; ones != 0; ones &= ones - 1)
             plane.coefficients[plane.slots[word * 64 + 63 - Ops::trailingZeros(ones)]] |= plane.planeBit;
     }
     source = reader;
+    uint32_t count = 0;
+    for (size_t word = 0; word < plane.words; ++word) {
+        count += Ops::popcount(plane.promoted[word]);
+        significant[word] |= plane.promoted[word];
+        plane.promoted[word] = 0;
+    }
+    *promotedCount = count;
     return result;
 }
 
@@ -226,21 +264,18 @@ template <typename Ops>
                                                       uint32_t planeCount, uint32_t* coefficients, const uint32_t* slots) {
     const size_t words = (size_t(count) + 63) / 64;
     buffers.significant.assign(words, 0);
-    if (buffers.promoted.size() < count) buffers.promoted.resize(count);
+    buffers.promoted.assign(words, 0);
     uint64_t* significant = buffers.significant.data();
+    uint64_t* promoted = buffers.promoted.data();
     uint32_t insignificant = count;
     for (uint32_t plane = planeCount; plane-- > 0;) {
-        const Plane p{coefficients, slots, 1u << plane, significant, words};
-        uint32_t promotedCount = 0;
-        const PlaneResult runs =
-            significancePass<Ops>(reader, p, insignificant, buffers.promoted.data(), &promotedCount);
+        const Plane p{coefficients, slots, 1u << plane, significant, promoted, words};
+        const PlaneResult runs = significancePass<Ops>(reader, p, insignificant);
         if (reader.pastData()) return PlaneResult::OutOfBits;
         if (runs != PlaneResult::Ok) return runs;
-        if (refinementPass<Ops>(reader, p) != PlaneResult::Ok || reader.pastData()) return PlaneResult::OutOfBits;
-        for (uint32_t n = 0; n < promotedCount; ++n) {
-            const uint32_t index = buffers.promoted[n];
-            significant[index / 64] |= kTopBit >> (index % 64);
-        }
+        uint32_t promotedCount = 0;
+        if (refineAndPromote<Ops>(reader, p, significant, &promotedCount) != PlaneResult::Ok || reader.pastData())
+            return PlaneResult::OutOfBits;
         insignificant -= promotedCount;
     }
     return PlaneResult::Ok;

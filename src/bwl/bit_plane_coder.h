@@ -22,8 +22,9 @@ struct BitPlaneBuffers {
     // Coefficients significant before the current plane: coefficient i is
     // bit 63 - i % 64 of word i / 64, so that bit order is stream order.
     std::vector<uint64_t> significant;
-    // Coefficients that turn significant in the current plane.
-    std::vector<uint32_t> promoted;
+    // Coefficients that turn significant in the current plane, laid out
+    // like `significant`.
+    std::vector<uint64_t> promoted;
     // 0, 1, 2, ...: where coefficients go when the caller gives no slots.
     std::vector<uint32_t> identity;
 };
