@@ -27,6 +27,15 @@ bool isBwl(const uint8_t* stream, size_t streamSize) {
     return reader.readU32(&magic) && magic == kMagic;
 }
 
+thread_local std::unique_ptr<BwlDecoder::Workspace> BwlDecoder::spareWorkspace_;
+
+BwlDecoder::BwlDecoder()
+    : workspace_(spareWorkspace_ ? std::move(spareWorkspace_) : std::make_unique<Workspace>()) {}
+
+BwlDecoder::~BwlDecoder() {
+    if (!spareWorkspace_) spareWorkspace_ = std::move(workspace_);
+}
+
 void BwlDecoder::setBgrOutput(bool on) {
     settings_.bgrOutput = on;
     if (on) settings_.rgbOutput = false;
@@ -62,12 +71,12 @@ DecodeResult BwlDecoder::decode(const uint8_t* stream, size_t streamSize, uint8_
     ByteReader reader(stream + kHeaderBytes, streamSize - kHeaderBytes);
     const float* planes[kChannelCount] = {};
     for (uint32_t n = 0; n < channels.count; ++n) {
-        std::vector<float>& plane = planes_[channels.index[n]];
+        std::vector<float>& plane = workspace_->planes[channels.index[n]];
         plane.resize(count);
         ByteReader record;
         if (!reader.takeRecord(&record))
             return decodeError(DecodeStatus::Truncated, "channel record runs past the stream");
-        result = channelCoder_.decode(record, header.width, header.height, plane.data());
+        result = workspace_->channelCoder.decode(record, header.width, header.height, plane.data());
         if (!result.ok()) return result;
         planes[channels.index[n]] = plane.data();
     }

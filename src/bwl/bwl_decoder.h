@@ -85,6 +85,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bwl/bwl_format.h"
@@ -109,6 +110,11 @@ bool isBwl(const uint8_t* stream, size_t streamSize);
 
 class BwlDecoder {
 public:
+    BwlDecoder();
+    ~BwlDecoder();
+    BwlDecoder(const BwlDecoder&) = delete;
+    BwlDecoder& operator=(const BwlDecoder&) = delete;
+
     // Byte order of colour output; turning one on turns the other off.
     void setBgrOutput(bool on);
     void setRgbOutput(bool on);
@@ -130,9 +136,20 @@ public:
     DecodeResult decode(const uint8_t* stream, size_t streamSize, uint8_t* dst, size_t dstSize);
 
 private:
+    // The channel chain and the planes, which hold every large buffer. A
+    // decoder takes the thread's spare workspace when it is made and leaves
+    // its own as the spare when destroyed, so a loader that makes a decoder
+    // per picture (the texture bank does) reuses the memory instead of
+    // faulting in megabytes of fresh pages for every picture. The spare
+    // lives until its thread ends.
+    struct Workspace {
+        PadLayer channelCoder;
+        std::vector<float> planes[kChannelCount];
+    };
+    static thread_local std::unique_ptr<Workspace> spareWorkspace_;
+
     OutputSettings settings_;
-    PadLayer channelCoder_;
-    std::vector<float> planes_[kChannelCount];
+    std::unique_ptr<Workspace> workspace_;
 };
 
 }  // namespace bwl

@@ -92,6 +92,35 @@ TEST(DecodeChecksumReuse, SecondDecodeByTheSameDecoderIsIdentical) {
     EXPECT_EQ(first, second);
 }
 
+// Decoders made one after another take over each other's buffers; two alive
+// at once must not share them.
+TEST(DecodeChecksumReuse, DecodersMadeInTurnOrSideBySideAgree) {
+    const Bytes big = encodePicture({"", 512, 512, 3, 1.0f, Order::Bgr, 0, 0});
+    const Bytes small = encodePicture({"", 64, 64, 3, 1.0f, Order::Bgr, 0, 0});
+    const auto decodeFresh = [](const Bytes& stream, size_t size) {
+        bwl::BwlDecoder decoder;
+        decoder.setBgrOutput(true);
+        Bytes pixels(size);
+        EXPECT_TRUE(decoder.decode(stream.data(), stream.size(), pixels.data(), pixels.size()).ok());
+        return pixels;
+    };
+    const Bytes first = decodeFresh(big, 512 * 512 * 3);
+    EXPECT_EQ(fnv1a(first.data(), first.size()), 0x6fa22919163a54c8ull);
+    const Bytes smallPixels = decodeFresh(small, 64 * 64 * 3);
+    EXPECT_EQ(decodeFresh(big, 512 * 512 * 3), first);
+
+    bwl::BwlDecoder one, two;
+    one.setBgrOutput(true);
+    two.setBgrOutput(true);
+    Bytes a(512 * 512 * 3), b(64 * 64 * 3), c(512 * 512 * 3);
+    ASSERT_TRUE(one.decode(big.data(), big.size(), a.data(), a.size()).ok());
+    ASSERT_TRUE(two.decode(small.data(), small.size(), b.data(), b.size()).ok());
+    ASSERT_TRUE(one.decode(big.data(), big.size(), c.data(), c.size()).ok());
+    EXPECT_EQ(a, first);
+    EXPECT_EQ(b, smallPixels);
+    EXPECT_EQ(c, first);
+}
+
 // Bytes truncate the floats; the planes themselves show a change of one ulp.
 TEST(DecodeChecksumPlanes, LumaPlaneFloatsMatchTheReference) {
     const Bytes stream = encodePicture({"", 512, 512, 3, 1.0f, Order::Bgr, 0, 0});
