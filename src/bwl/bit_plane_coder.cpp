@@ -23,7 +23,6 @@ namespace bwl {
 namespace {
 
 constexpr uint32_t kMaxPlanes = 31;  // bit 31 is the sign
-constexpr uint64_t kTopBit = uint64_t(1) << 63;
 
 enum class PlaneResult { Ok, BadRun, OutOfBits };
 
@@ -167,7 +166,7 @@ struct Plane {
     uint32_t* coefficients;
     const uint32_t* slots;  // coefficient k is coefficients[slots[k]]
     uint32_t planeBit;
-    const uint64_t* significant;
+    uint64_t* significant;  // before this plane
     // The coefficients promoted in this plane, laid out like `significant`;
     // all zero at the start of the plane.
     uint64_t* promoted;
@@ -230,31 +229,30 @@ template <typename Ops>
 
 // The refinement pass, one word of the set at a time: one bit for each
 // coefficient that was significant before the plane, deposited at once.
-// Then the coefficients promoted in the plane join the set; returns how many
-// there were through promotedCount.
+// Each word then takes in the coefficients promoted in the plane; returns
+// how many there were through promotedCount.
 template <typename Ops>
-[[gnu::always_inline]] inline PlaneResult refineAndPromote(BitReader& source, const Plane& plane, uint64_t* significant,
+[[gnu::always_inline]] inline PlaneResult refineAndPromote(BitReader& source, const Plane& plane,
                                                            uint32_t* promotedCount) {
     BitReader reader = source;
     PlaneResult result = PlaneResult::Ok;
-    for (size_t word = 0; word < plane.words; ++word) {
-        const uint64_t refined = significant[word];
-        if (refined == 0) continue;
-        if (reader.overrun()) {
-            result = PlaneResult::OutOfBits;
-            break;
-        }
-        uint64_t ones = Ops::deposit(reader.takeLong(Ops::popcount(refined)), refined);
-        for (; ones != 0; ones &= ones - 1)
-            plane.coefficients[plane.slots[word * 64 + 63 - Ops::trailingZeros(ones)]] |= plane.planeBit;
-    }
-    source = reader;
     uint32_t count = 0;
     for (size_t word = 0; word < plane.words; ++word) {
+        const uint64_t refined = plane.significant[word];
+        if (refined != 0) {
+            if (reader.overrun()) {
+                result = PlaneResult::OutOfBits;
+                break;
+            }
+            uint64_t ones = Ops::deposit(reader.takeLong(Ops::popcount(refined)), refined);
+            for (; ones != 0; ones &= ones - 1)
+                plane.coefficients[plane.slots[word * 64 + 63 - Ops::trailingZeros(ones)]] |= plane.planeBit;
+        }
         count += Ops::popcount(plane.promoted[word]);
-        significant[word] |= plane.promoted[word];
+        plane.significant[word] = refined | plane.promoted[word];
         plane.promoted[word] = 0;
     }
+    source = reader;
     *promotedCount = count;
     return result;
 }
@@ -274,7 +272,7 @@ template <typename Ops>
         if (reader.pastData()) return PlaneResult::OutOfBits;
         if (runs != PlaneResult::Ok) return runs;
         uint32_t promotedCount = 0;
-        if (refineAndPromote<Ops>(reader, p, significant, &promotedCount) != PlaneResult::Ok || reader.pastData())
+        if (refineAndPromote<Ops>(reader, p, &promotedCount) != PlaneResult::Ok || reader.pastData())
             return PlaneResult::OutOfBits;
         insignificant -= promotedCount;
     }
