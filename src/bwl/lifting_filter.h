@@ -122,6 +122,44 @@ template <typename FillRows>
     liftRows(h - 1);
 }
 
+// One inverse 2D level whose band is all +0 (side >= 2). The update steps
+// then add -0 to every even sample and change nothing, and every odd sample
+// is +0 plus the mean of its two neighbours, so the level is the coarse
+// image with the samples between its values interpolated, rounded as the
+// lifting rounds them: the same floats for a third of the work.
+// coarseRow(i, evens) writes coarse row i as doubles; `rows` is scratch for
+// 3 * ringRowDoubles(side) doubles.
+template <typename CoarseRow>
+[[gnu::always_inline]] inline void interpolate2D(uint32_t side, CoarseRow coarseRow, double* rows, float* out,
+                                                 size_t outStride) {
+    using namespace lifting;
+    const uint32_t h = side / 2;
+    const size_t rowSize = ringRowDoubles(side);
+    // Rows of h samples followed by their mirror, evens[h] = evens[h-1]:
+    // coarse rows i and i + 1 take turns in the first two, the row between
+    // them is the third.
+    double* coarse[2] = {rows, rows + rowSize};
+    double* between = rows + 2 * rowSize;
+    const auto interpolateRow = [h](double* evens, float* __restrict natural) {
+        evens[h] = evens[h - 1];
+        for (uint32_t m = 0; m < h; ++m) {
+            natural[2 * m] = float(evens[m]);
+            natural[2 * m + 1] = float(0.0 + (evens[m] + evens[m + 1]) * kPredictWeight);
+        }
+    };
+    coarseRow(0, coarse[0]);
+    for (uint32_t i = 0; i < h; ++i) {
+        double* above = coarse[i & 1];
+        double* below = coarse[(i + 1) & 1];
+        if (i + 1 < h) coarseRow(i + 1, below);
+        const double* next = i + 1 < h ? below : above;  // x[n] = x[n-2] at the bottom
+        for (uint32_t m = 0; m < h; ++m) between[m] = roundedToFloat(0.0 + (above[m] + next[m]) * kPredictWeight);
+        float* rowsOut = out + size_t(2 * i) * outStride;
+        interpolateRow(above, rowsOut);
+        interpolateRow(between, rowsOut + outStride);
+    }
+}
+
 class LiftingFilter {
 public:
     // 1D inverse over n samples (n a power of two, at least 2), `stride`

@@ -8,6 +8,7 @@
 #include "bwl/wavelet_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "bwl/lifting_filter.h"
@@ -96,6 +97,14 @@ void rebuildLevel(const LevelSources& s, double* ring, float* dst, size_t dstStr
     inverse2DByRowPairs(s.side, placeRowPair, ring, dst, dstStride);
 }
 
+// The level of a band whose coefficients all dequantise to +0.
+BWL_VECTOR_CLONES
+void interpolateLevel(const LevelSources& s, double* rows, float* dst, size_t dstStride) {
+    const uint32_t h = s.side / 2;
+    const auto coarseRow = [&s, h](uint32_t i, double* evens) { std::copy_n(s.coarse + i * s.coarseStride, h, evens); };
+    interpolate2D(s.side, coarseRow, rows, dst, dstStride);
+}
+
 }  // namespace
 
 float dequantise(uint32_t coefficient, float r) {
@@ -150,7 +159,13 @@ void WaveletLayer::inverseLevel(const float* coarse, size_t coarseStride, float*
     if (ring_.size() < ringSize) ring_.resize(ringSize);
     const LevelSources sources{band_.side, coarse, coarseStride, band_.coefficients.data(), r,
                                band_.planeCount <= kFloatPlaneCount};
-    rebuildLevel(sources, ring_.data(), dst, dstStride);
+    // Zero times a negative, infinite or NaN r is no +0; such bands take the
+    // whole lifting.
+    const bool plusZeroBand = band_.planeCount == 0 && !std::signbit(r) && std::isfinite(r);
+    if (plusZeroBand)
+        interpolateLevel(sources, ring_.data(), dst, dstStride);
+    else
+        rebuildLevel(sources, ring_.data(), dst, dstStride);
 }
 
 DecodeResult WaveletLayer::decodePyramid(ByteReader& record, uint32_t side, float* out, size_t outStride) {

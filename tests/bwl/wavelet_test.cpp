@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -79,6 +81,30 @@ TEST(Lifting, InverseLevelIsColumnsThenRowsBitForBit) {
         std::vector<float> split = splitRows(image, n, stride);
         bwl::LiftingFilter::inverse2D(split.data(), n, image.data(), stride);
         EXPECT_EQ(image, expected) << n;
+    }
+}
+
+// The shortcut for a band of zeros against the whole lifting of the same
+// level (its odd rows and columns +0), on a coarse image of wide exponents
+// with zeros of both signs side by side, infinities and NaN.
+TEST(Lifting, InterpolationOfAZeroBandIsTheLiftingBitForBit) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> value(-300.0f, 300.0f);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    const float special[] = {0.0f, -0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN(), 1e-40f};
+    for (uint32_t n : {2u, 4u, 16u, 128u}) {
+        const uint32_t h = n / 2;
+        std::vector<float> coarse(h * h);
+        for (float& v : coarse) v = random() % 3 == 0 ? special[random() % 6] : std::ldexp(value(random), exponent(random));
+        std::vector<float> split(n * n, 0.0f);  // coarse at the even rows' even samples, +0 elsewhere
+        for (uint32_t i = 0; i < h; ++i) std::copy_n(&coarse[i * h], h, &split[2 * i * n]);
+        std::vector<float> expected(n * n), actual(n * n);
+        bwl::LiftingFilter::inverse2D(split.data(), n, expected.data(), n);
+        std::vector<double> rows(3 * bwl::lifting::ringRowDoubles(n));
+        const auto coarseRow = [&](uint32_t i, double* evens) { std::copy_n(&coarse[i * h], h, evens); };
+        bwl::interpolate2D(n, coarseRow, rows.data(), actual.data(), n);
+        EXPECT_EQ(std::memcmp(expected.data(), actual.data(), n * n * sizeof(float)), 0) << n;
     }
 }
 
@@ -226,6 +252,48 @@ TEST(ChannelLayers, PaddedChannelIsCroppedFromTheTopLeft) {
     EXPECT_NEAR(out[32 * 100 + 0], 80, 1.0);
     EXPECT_NEAR(out[10 * 100 + 64], 140, 1.0);
     EXPECT_NEAR(out[59 * 100 + 99], 220, 1.0);
+}
+
+// A band of zeros coded with no planes takes the interpolating shortcut; the
+// same zeros coded with one empty plane take the whole lifting. Both must give
+// the same floats, bit for bit, over a coarse image of mixed signs and
+// magnitudes; with a negative scale its zero coefficients are -0.
+TEST(WaveletLayer, ZeroBandShortcutMatchesTheLifting) {
+    // One plane in which a single run of all 48 coefficients (k = 6, so a
+    // 7-bit field: flag 1, run 48, sign 0) closes the significance pass.
+    Bytes emptyPlane;
+    bwl::appendU32(emptyPlane, 48);
+    bwl::appendU32(emptyPlane, 4);
+    bwl::appendU32(emptyPlane, 1);
+    bwl::appendU32(emptyPlane, 0b00110'1'1100000u << 19);
+    std::mt19937 random(17);
+    std::uniform_int_distribution<uint32_t> magnitude(0, 5000);
+    for (float coarseScale : {0.3f, -0.3f}) {
+        Bytes shortcut, lifted;
+        for (Bytes* record : {&shortcut, &lifted}) {
+            bwl::appendU32(*record, bwl::kModePyramid);
+            bwl::appendU32(*record, 8);
+            bwl::appendU32(*record, 0);
+            bwl::appendF32(*record, 0.3f);
+            bwl::appendU32(*record, 8);
+            bwl::appendU32(*record, 0);
+            bwl::appendU32(*record, 4);
+        }
+        for (uint32_t side = 1; side <= 4; side *= 2) {
+            std::vector<uint32_t> c(bwl::bandCoefficientCount(side));
+            for (uint32_t& v : c) v = random() % 2 ? magnitude(random) | (random() & 1) << 31 : 0;
+            appendBand(shortcut, coarseScale, side, c);
+            appendBand(lifted, coarseScale, side, c);
+        }
+        appendBand(shortcut, 0.3f, 8, std::vector<uint32_t>(48));
+        bwl::appendU32(lifted, uint32_t(emptyPlane.size()));
+        bwl::appendF32(lifted, 0.3f);
+        bwl::appendU32(lifted, 8);
+        lifted.insert(lifted.end(), emptyPlane.begin(), emptyPlane.end());
+
+        const std::vector<float> a = decodeWavelet(shortcut, 8), b = decodeWavelet(lifted, 8);
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << coarseScale;
+    }
 }
 
 TEST(ChannelLayers, SquareTileSides) {
