@@ -22,8 +22,8 @@ inline constexpr double kPredictWeight = 0.5;
 // x[n] = x[n-2]); doubling a float and scaling by 0.25 or 0.5 are exact in
 // double, so the mirrored form gives the same bits as x[0] - x[1] / 2 and
 // x[n-1] + x[n-2]. Samples are floats, or doubles that always hold a float
-// (the decoder's rows, which so convert each sample once instead of at
-// every use).
+// (the decoder's rows: kept as doubles, a sample is converted once rather
+// than at every step that reads it).
 template <typename Sample>
 [[gnu::always_inline]] inline void liftLanes(Sample* __restrict target, const Sample* left, const Sample* right,
                                              double weight, size_t lanes) {
@@ -37,8 +37,8 @@ inline double roundedToFloat(double value) { return double(float(value)); }
 // ones, kept as doubles that hold floats. Around the odds sit the mirrored
 // neighbours the horizontal steps need, evens[h] = evens[h-1],
 // odds[-1] = odds[0] and odds[h] = odds[h-2], so that every loop runs whole
-// vectors: the evens, a gap of kRowGap, the odds (on a 64-byte boundary),
-// and a tail of kRowGap.
+// vectors: the evens, a gap of kRowGap, the odds and a tail of kRowGap. A
+// gap of eight keeps the odds as aligned as the evens.
 inline constexpr uint32_t kRowGap = 8;
 inline constexpr size_t ringRowDoubles(uint32_t side) { return size_t(side) + 2 * kRowGap; }
 
@@ -126,7 +126,7 @@ template <typename FillRows>
 // then add -0 to every even sample and change nothing, and every odd sample
 // is +0 plus the mean of its two neighbours, so the level is the coarse
 // image with the samples between its values interpolated, rounded as the
-// lifting rounds them: the same floats for a third of the work.
+// lifting rounds them: the same floats for much less work.
 // coarseRow(i, evens) writes coarse row i as doubles; `rows` is scratch for
 // 3 * ringRowDoubles(side) doubles.
 template <typename CoarseRow>

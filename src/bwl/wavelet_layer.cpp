@@ -80,10 +80,11 @@ struct LevelSources {
     bool floatExact;  // every magnitude below 2^24
 };
 
-// Rows 2i and 2i + 1 of the level, each split into even and odd columns:
-// row 2i is the coarse row i and the dequantised (2i, 2j+1); row 2i + 1 the
-// dequantised (2i+1, 2j) and (2i+1, 2j+1). Built for wide vectors where the
-// CPU has them; the whole row pipeline is inlined here.
+// The level of a band: the row pipeline is fed rows 2i and 2i + 1, each split
+// into even and odd columns: row 2i is the coarse row i and the dequantised
+// (2i, 2j+1); row 2i + 1 the dequantised (2i+1, 2j) and (2i+1, 2j+1). Built
+// for wide vectors where the CPU has them; the whole pipeline is inlined
+// here.
 BWL_VECTOR_CLONES
 void rebuildLevel(const LevelSources& s, double* ring, float* dst, size_t dstStride) {
     const uint32_t h = s.side / 2;
