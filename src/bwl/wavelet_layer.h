@@ -26,7 +26,7 @@ struct PyramidImage {
 
 // One band: its scale, the side of the image once it is added, and its
 // coefficients as sign-magnitude u32 (bit 31 = negative), held in the order
-// the level is rebuilt in (see bandSlots in wavelet_layer.cpp).
+// the level is rebuilt in (see buildBandSlots in wavelet_layer.cpp).
 struct BandRecord {
     float scale = 0.0f;
     uint32_t side = 0;
@@ -54,9 +54,10 @@ private:
     BandRecord& addBand(float scale, uint32_t side);
     // Where each coefficient of a band of this side is kept (built once per side).
     const uint32_t* slotsFor(uint32_t side);
-    // Rebuilds the level of the current band: the coarse image (half its
-    // side) at the even rows and columns, the band's dequantised
-    // coefficients elsewhere, lifted into dst.
+    // Rebuilds the level of the current band into dst: places the band
+    // around the coarse image (half its side, at the even rows and columns)
+    // and lifts it, both a row pair at a time, so that placing the band and
+    // the inverse level are one pass.
     void inverseLevel(const float* coarse, size_t coarseStride, float* dst, size_t dstStride);
 
     PyramidImage image_;
