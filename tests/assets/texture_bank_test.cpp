@@ -5,7 +5,10 @@
 
 #include <GL/glew.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 #include "assets/gl_readback.h"
@@ -37,8 +40,18 @@ protected:
         namesAtLoadingFrame = -1;
         savedHook_ = textureBank.showLoadingScreen;
         textureBank.showLoadingScreen = recordLoadingFrame;
+        // Loading writes log.txt where it runs; other tests' renders write
+        // theirs into the run folder at the same time, so work apart.
+        runDir_ = std::filesystem::current_path();
+        ownDir_ = std::filesystem::temp_directory_path() / ("texture_bank_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(ownDir_);
+        std::filesystem::current_path(ownDir_);
     }
-    void TearDown() override { textureBank.showLoadingScreen = savedHook_; }
+    void TearDown() override {
+        textureBank.showLoadingScreen = savedHook_;
+        std::filesystem::current_path(runDir_);
+        std::filesystem::remove_all(ownDir_);
+    }
 
     void load(const std::vector<PackEntrySpec>& entries) { loadBytes(test::buildPack(entries)); }
     void loadBytes(const std::vector<uint8_t>& pack) {
@@ -57,6 +70,7 @@ protected:
 private:
     std::vector<uint8_t> pack_;
     void (*savedHook_)() = nullptr;
+    std::filesystem::path runDir_, ownDir_;
 };
 
 TEST_F(TextureBankTest, RegistersEntriesInPackOrderAndUploadsTheirImages) {

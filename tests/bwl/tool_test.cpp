@@ -18,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int runTool(const std::string& arguments) {
-    const std::string command = std::string(BWL_TOOL) + " " + arguments + " > bwl_tool_test.out 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string toolOutput() {
-    std::ifstream in("bwl_tool_test.out");
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -42,6 +31,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    // The tool's output goes into this test's own folder: tests run in parallel.
+    int runTool(const std::string& arguments) const {
+        const std::string command = std::string(BWL_TOOL) + " " + arguments + " > " + path("tool.out") + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string toolOutput() const {
+        std::ifstream in(path("tool.out"));
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 
     fs::path dir_;
 };
