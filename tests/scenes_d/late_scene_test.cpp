@@ -14,22 +14,12 @@
 #include "app/gl_window.h"
 #include "draw2d/frame_buffer.h"
 #include "math/camera.h"
-#include "offline_renderer.h"
 #include "scenes/scenes.h"
+#include "support/show_renderer.h"
 
 namespace {
 
-OfflineRenderer& showRenderer() {
-    static OfflineRenderer renderer;
-    static const bool opened = [] {
-        std::string error;
-        const bool ok = renderer.open(&error);
-        if (!ok) ADD_FAILURE() << error;
-        return ok;
-    }();
-    (void)opened;
-    return renderer;
-}
+using test::showRenderer;
 
 void ignoreFrame(int64_t, const png::Image&, void*) {}
 
