@@ -62,15 +62,7 @@ void SceneTest::SetUp() {
     }();
     (void)loaded;
     holdDemoTime(0);
-    // The resting state a frame of the show starts from, whatever an
-    // earlier test left.
-    glWindow.restoreViewport();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glWindow.beginFrame();
+    test::beginRestingFrame();
 }
 
 void SceneTest::TearDown() {

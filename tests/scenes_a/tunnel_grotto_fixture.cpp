@@ -67,15 +67,7 @@ void TunnelGrottoTest::SetUp() {
     }();
     ASSERT_TRUE(loaded) << "the show's shader programs did not load from the run folder";
     holdDemoTime(0);
-    // The resting state a frame of the show starts from.
-    glWindow.restoreViewport();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glColor3ub(255, 255, 255);
-    glWindow.beginFrame();
+    test::beginRestingFrame();  // beginFrame also sets the colour to opaque white
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &frameStackDepth_);
 }
 

@@ -22,6 +22,16 @@ bool openGlContext() {
     return opened;
 }
 
+void beginRestingFrame() {
+    glWindow.restoreViewport();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glWindow.beginFrame();
+}
+
 Rgb readPixel(int x, int y) {
     GLint buffer = GL_BACK;
     glGetIntegerv(GL_DRAW_BUFFER, &buffer);

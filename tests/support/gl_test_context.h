@@ -16,6 +16,11 @@ using Rgb = std::array<int, 3>;
 // The colour at (x, y) of the buffer being drawn, y counted from the top.
 Rgb readPixel(int x, int y);
 
+// Puts back the resting state a frame of the show starts from (screen
+// viewport, identity modelview, depth test LESS, no blending), whatever an
+// earlier test left, then opens a frame with glWindow.beginFrame().
+void beginRestingFrame();
+
 // Fixture for tests that draw: fails fast when no context can be had.
 class GlTest : public ::testing::Test {
 protected:
