@@ -27,3 +27,19 @@ int64_t DemoClock::ticksToMilliseconds(int64_t ticks, int64_t frequency) {
         return ticks < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     return whole + remainder * 1000 / frequency;
 }
+
+namespace {
+
+int64_t heldDemoTime = 0;
+
+}  // namespace
+
+namespace heldTime {
+
+void set(int64_t demoTime) { heldDemoTime = demoTime; }
+
+TimeSource source() {
+    return {[] { return heldDemoTime; }, [] { return int64_t(1000); }, [] { return uint32_t(heldDemoTime); }};
+}
+
+}  // namespace heldTime

@@ -35,3 +35,14 @@ private:
 };
 
 extern DemoClock demoClock;
+
+// A time source that stands at one DemoTime until moved (1000 ticks a
+// second, so a started clock reads exactly the time set): frames drawn at
+// exact times — the offline renderer, a capture, the frames leading up to a
+// jump — read it. Its tick count follows the same time.
+namespace heldTime {
+
+void set(int64_t demoTime);
+TimeSource source();
+
+}  // namespace heldTime

@@ -9,6 +9,7 @@
 #include "app/demo_clock.h"
 #include "app/startup.h"
 #include "assets/texture_bank.h"
+#include "draw2d/frame_target.h"
 #include "meshes/mesh_bank.h"
 
 GlWindow glWindow;
@@ -67,7 +68,7 @@ void GlWindow::resize(int width, int height) {
 
 void GlWindow::restoreViewport() const {
     int drawableWidth, drawableHeight;
-    platform::drawableSize(&drawableWidth, &drawableHeight);
+    frameTarget::size(&drawableWidth, &drawableHeight);
     if (drawableWidth <= 0 || drawableHeight <= 0) {
         glViewport(0, 0, width_, height_);
         return;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,15 @@ void startShowOnce() {
     demoClock.calibrate();
     demoClock.start();
     glWindow.loaded = 1;
+}
+
+void drawFrameAt(int64_t demoTime) {
+    heldTime::set(demoTime);
+    Timeline::runFrame();
+}
+
+void playPreRoll(int64_t demoTime) {
+    for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
 }
 
 int runShow() {

@@ -1,5 +1,6 @@
 // The show's main loop and the steps the offline renderer shares with it.
 #pragma once
+#include <cstdint>
 
 // Runs the show in its window until Escape, a close request or the end of
 // the timeline; returns the process exit status.
@@ -12,3 +13,19 @@ bool enterProgramFolder();
 // The first frame's work: the start-up, then the demo clock starts, so
 // DemoTime 0 is the end of loading. Does nothing once loaded.
 void startShowOnce();
+
+// Frames leading up to a DemoTime, drawn before a frame that does not follow
+// the one before it, so that state the show carries from frame to frame
+// (camera, projection, GL state, the random sequence) is what it would be
+// there. The offline renderer, a capture and a jump in the show share it.
+struct PreRoll {
+    static constexpr int kFrames = 10;
+    static constexpr int64_t kStep = 20;
+};
+
+// Draws one frame of the show at `demoTime`; the clock must read
+// heldTime::source(), which is left at `demoTime`.
+void drawFrameAt(int64_t demoTime);
+// Draws the pre-roll frames before `demoTime`, oldest first, each at
+// least at 0, through drawFrameAt.
+void playPreRoll(int64_t demoTime);

@@ -1,5 +1,6 @@
 #include "draw2d/frame_buffer.h"
 
+#include "draw2d/frame_target.h"
 #include "platform/platform.h"
 
 FrameBuffer renderTarget(512, 512, FrameBuffer::kDepth32);
@@ -56,7 +57,7 @@ bool FrameBuffer::create() {
     if (const GLenum format = stencilFormat(flags_))
         stencilBuffer_ = attachRenderbuffer(format, GL_STENCIL_ATTACHMENT_EXT);
     const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    frameTarget::bind();
     return status == GL_FRAMEBUFFER_COMPLETE_EXT;
 }
 
@@ -94,7 +95,7 @@ bool FrameBuffer::bind() {
 
 bool FrameBuffer::unbind() {
     if (!framebuffer_) return false;
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    frameTarget::bind();
     return true;
 }
 

@@ -2,23 +2,16 @@
 
 #include <GL/glew.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/main_loop.h"
-#include "timeline/timeline.h"
 
 namespace {
 
-int64_t heldTime = 0;
 png::Image* captureTarget = nullptr;
-
-TimeSource heldSource() {
-    return {[] { return heldTime; }, [] { return int64_t(1000); }, [] { return uint32_t(heldTime); }};
-}
 
 // GL's rows run bottom up; PNG's top down.
 void readBackBuffer() {
@@ -44,14 +37,14 @@ bool OfflineRenderer::open(std::string* error) {
     // Offline there is nobody to hear the music; the start-up still plays it,
     // into SDL's silent driver, so it runs exactly as in the show.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    demoClock.setSource(heldSource());
+    demoClock.setSource(heldTime::source());
     glWindow.setVirtualSize();
     if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano render"}, false)) {
         *error = "cannot open a GL window";
         return false;
     }
     glWindow.beforeSwap = readBackBuffer;
-    heldTime = 0;
+    heldTime::set(0);
     captureTarget = &loadingFrame_;  // the only frame drawn inside the start-up
     startShowOnce();
     captureTarget = nullptr;
@@ -59,10 +52,9 @@ bool OfflineRenderer::open(std::string* error) {
 }
 
 png::Image OfflineRenderer::renderFrame(int64_t time) {
-    heldTime = time;
     png::Image frame;
     captureTarget = &frame;
-    Timeline::runFrame();
+    drawFrameAt(time);
     captureTarget = nullptr;
     return frame;
 }
@@ -71,9 +63,7 @@ void OfflineRenderer::render(const std::vector<int64_t>& times, int64_t step,
                              void (*sink)(int64_t, const png::Image&, void*), void* user) {
     int64_t previous = INT64_MIN;
     for (int64_t time : times) {
-        if (previous == INT64_MIN || time - previous != step) {
-            for (int k = kPreRollFrames; k >= 1; --k) renderFrame(std::max<int64_t>(0, time - k * kPreRollStep));
-        }
+        if (previous == INT64_MIN || time - previous != step) playPreRoll(time);
         sink(time, renderFrame(time), user);
         previous = time;
     }

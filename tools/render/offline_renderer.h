@@ -11,12 +11,6 @@
 
 class OfflineRenderer {
 public:
-    // Frames leading up to a requested time, so that state the show carries
-    // from frame to frame (camera, projection, GL state, the random
-    // sequence) is what it would be there.
-    static constexpr int kPreRollFrames = 10;
-    static constexpr int64_t kPreRollStep = 20;
-
     // Opens the window and runs the start-up; false with a reason on failure.
     bool open(std::string* error);
     // The frame the start-up drew while loading (the loading picture).

@@ -1,0 +1,23 @@
+// The frame's target: where the frames of the show are drawn. In the show
+// that is the window (framebuffer 0 at the drawable's size); a capture draws
+// into an off-screen framebuffer of any size instead. Every step that goes
+// "back to the window" — an off-screen pass ending, the viewport put back —
+// comes back here, so the show's own frames are the same either way.
+// Depends on GL (GLEW) and, for the window's size, on platform/.
+#pragma once
+#include <GL/glew.h>
+
+namespace frameTarget {
+
+// Frames go to the window (the default).
+void useWindow();
+// Frames go to `framebuffer`, `width` x `height` pixels.
+void useFramebuffer(GLuint framebuffer, int width, int height);
+
+// Makes the frame's target the current framebuffer.
+void bind();
+// The target's size in pixels; the window's is its drawable's (0 x 0 while
+// there is none).
+void size(int* width, int* height);
+
+}  // namespace frameTarget

@@ -1,0 +1,20 @@
+// The show's schedule: every window of DemoTime in which a step of the frame
+// runs, in the order the frame runs them, each with a name. It is the one
+// source of the scene windows: the frame, the scene list, jumps by scene and
+// the information overlay all read it.
+#pragma once
+#include <cstdint>
+#include <span>
+
+struct ScheduleEntry {
+    const char* name;        // unique; lower case, words joined by '-'
+    int64_t start, end;      // the step runs strictly inside: start < T < end
+    bool scene;              // false for the old film's opening and closing brackets
+    void (*run)(int64_t T);  // runs the step at show time T (it derives the local time)
+};
+
+std::span<const ScheduleEntry> schedule();
+
+// True when T lies strictly inside the entry's window: a frame exactly on a
+// boundary runs neither neighbour.
+inline bool runsAt(const ScheduleEntry& entry, int64_t T) { return entry.start < T && T < entry.end; }
