@@ -13,6 +13,14 @@ namespace {
 
 bool translucent(int textureIndex) { return textureBank.alphaMode(textureIndex) != TextureBank::kAlphaOpaque; }
 
+// Turns 2D texturing on for the active unit only when it is off. The query
+// runs while a display list is being compiled instead of being recorded in
+// it, so a list compiled with texturing on never switches on a unit that
+// its caller keeps off (the water torus list called with unit 2 active).
+void ensureTexturing() {
+    if (!glIsEnabled(GL_TEXTURE_2D)) glEnable(GL_TEXTURE_2D);
+}
+
 struct Placement {
     float x, y, z, rotX, rotY, rotZ, scale;
 };
@@ -31,7 +39,7 @@ void beginPlacement(const MeshRecord& mesh, const Placement& at, bool meshColour
         glFrontFace(GL_CW);
         glEnable(GL_CULL_FACE);
     }
-    glEnable(GL_TEXTURE_2D);
+    ensureTexturing();
 }
 
 // Common frame, steps after the faces. The front-face winding stays as the
@@ -85,7 +93,7 @@ void emitCorner(const CornerSource& source, bool overlayUnit, int v) {
 // Faces start + 1 .. end of one range, bound and enclosed in one glBegin.
 void emitRange(const CornerSource& source, int texture, int start, int end) {
     textureBank.bind(texture);
-    glEnable(GL_TEXTURE_2D);
+    ensureTexturing();
     const bool overlayUnit = glWindow.multitexture() != 0;
     glBegin(GL_TRIANGLES);
     for (int f = start + 1; f <= end; ++f) {

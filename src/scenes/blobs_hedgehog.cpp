@@ -7,10 +7,11 @@
 // DemoTime, so each of the scene's windows finds them at other angles.
 //
 // Blobs: four spheres orbit the origin inside a large enclosing sphere; each
-// is shaded by "shaders/blobs" with the other three centres, so they bulge
-// towards one another, and the enclosure ("shaders/blobs2") glows where they
-// come near. Everything follows animTime alone, so the schedule can cut to
-// any stretch of the animation; the caption runs on its own time.
+// is shaded by "shaders/blobs" as a metaball with the other three, so blobs
+// stretch towards one another and close ones meet in necks, and the
+// enclosure ("shaders/blobs2") glows where they come near. Everything
+// follows animTime alone, so the schedule can cut to any stretch of the
+// animation; the caption runs on its own time.
 //
 // Depends on the camera, the GL window's frame time, the texture bank and
 // its binding, the mesh bank, the shader library, the caustics frames and
@@ -136,7 +137,9 @@ void drawEnclosure(int sphere, const Vec4 (&centres)[4]) {
 }
 
 // Each blob sees the other three; blob i's own slot takes centre 0 (for
-// blob 0 nothing is swapped).
+// blob 0 nothing is swapped). The program also gets the blob's own centre:
+// it measures the pull of the others from there, and the modelview matrix
+// it has mixes that centre with the camera's view.
 void drawBlobs(int sphere, const Vec4 (&centres)[4]) {
     const int program = shaderLibrary.find("shaders/blobs");
     shaderLibrary.use(program);
@@ -145,6 +148,7 @@ void drawBlobs(int sphere, const Vec4 (&centres)[4]) {
         Vec4 others[4] = {centres[0], centres[1], centres[2], centres[3]};
         others[i] = centres[0];
         setOtherCentres(program, others[1], others[2], others[3]);
+        shaderLibrary.setUniform4f(program, "centre", centres[i]);
         meshBank.draw(sphere, centres[i].x, centres[i].y, centres[i].z, 0, 0, 0, 1.5f);
     }
 }

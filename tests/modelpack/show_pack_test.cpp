@@ -181,6 +181,21 @@ TEST_F(ShowPack, SizesFitThePlacesTheScenesGiveThem) {
     EXPECT_NEAR(bounds("ROTATING").minX, -bounds("ROTATING").maxX, 0.001f);
 }
 
+// The caustics tunnel lights sparkles on the title's vertices k mod the
+// vertex count for even k up to 1498: with 1450 vertices, 0 ... 1448 each
+// carry one, and they spread over all seven letters (the word reads along z).
+TEST_F(ShowPack, TitleGivesEverySparkleAVertexOfItsOwnAcrossTheWord) {
+    const int title = index("KORVINE");
+    ASSERT_EQ(bank->vertexCount(title), 1450);
+    const MeshBounds& word = bounds("KORVINE");
+    int perLetter[7] = {};
+    for (int k = 0; k < 1450; k += 2) {
+        const float along = (position(title, k).z - word.minZ) / (word.maxZ - word.minZ);
+        ++perLetter[std::min(6, int(along * 7))];
+    }
+    for (int letter = 0; letter < 7; ++letter) EXPECT_GT(perLetter[letter], 40) << "letter " << letter;
+}
+
 TEST_F(ShowPack, SolidMeshesFaceOutwardsAndTheGrottoInwards) {
     for (const char* name : {"SOLDIER0", "SOLDIER3", "VERT1", "SPHERE", "SPHERE2", "TORUS", "KNOT", "SHIT", "HEDGEHOG",
                              "KORVINE", "QUORVEL", "SUPPLYC", "SNOWSHIP", "PH01", "HOWKNOW"})

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/gl_window.h"
+#include "assets/texture_bank.h"
 #include "math/camera.h"
+#include "meshes/mesh_bank.h"
 #include "scenes/scenes.h"
+#include "shaderlib/shader_library.h"
 #include "support/show_renderer.h"
 
 namespace {
@@ -91,6 +96,52 @@ TEST_F(BlobSceneTest, CubeReflectionLeavesDefaultPlanesAndPlainTexturing) {
     glActiveTextureARB(GL_TEXTURE0_ARB);
     EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 2);
     glWindow.endFrame();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Two blobs of the show's size (radius 1.5) whose spheres are 0.4 apart,
+// side by side 3 units above the origin, drawn with the blob program and
+// seen from the front: the number of black pixels between them on the row
+// through their centres. With the other centres far away nothing pulls;
+// with each other as a neighbour, each reaches across towards the other's
+// centre (not towards where the other lies as seen from the origin) and the
+// gap narrows or closes.
+int gapBetweenTwoBlobs(bool neighbours) {
+    const Vec4 left(-1.7f, 3, 0, 1), right(1.7f, 3, 0, 1), far(100, 100, 100, 1);
+    glWindow.beginFrame();
+    glPushMatrix();
+    camera.perspective(0);
+    camera.lookAt(0, 3, 8, 0, 3, 0, 0, 1, 0);
+    const int program = shaderLibrary.find("shaders/blobs");
+    shaderLibrary.use(program);
+    shaderLibrary.setUniform1i(program, "textureMap", 0);
+    shaderLibrary.setUniform1i(program, "textureMap2", 1);
+    const int sphere = meshBank.find("SPHERE");
+    meshBank.setRangeTexture(sphere, 1, textureBank.find("8.BWL"));
+    for (const auto& [self, other] : {std::pair{left, right}, std::pair{right, left}}) {
+        shaderLibrary.setUniform4f(program, "centre", self);
+        shaderLibrary.setUniform4f(program, "pos1", neighbours ? other : far);
+        shaderLibrary.setUniform4f(program, "pos2", far);
+        shaderLibrary.setUniform4f(program, "pos3", far);
+        meshBank.draw(sphere, self.x, self.y, self.z, 0, 0, 0, 1.5f);
+    }
+    shaderLibrary.useFixed();
+    glPopMatrix();
+    std::vector<unsigned char> row(800 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 300, 800, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+    glWindow.endFrame();
+    int gap = 0;
+    for (int x = 300; x < 500; ++x) gap += row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 6;
+    return gap;
+}
+
+TEST_F(BlobSceneTest, CloseBlobsReachAcrossTheGapBetweenThem) {
+    const int apart = gapBetweenTwoBlobs(false);
+    const int reaching = gapBetweenTwoBlobs(true);
+    EXPECT_GT(apart, 25) << "0.4 units of gap at about 90 pixels a unit";
+    EXPECT_LT(reaching, apart * 2 / 3);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

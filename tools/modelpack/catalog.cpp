@@ -19,6 +19,7 @@ struct Entry {
     std::vector<ExpectedRange> ranges;
     uint16_t cull = 0;
     uint16_t red = 255, green = 255, blue = 255;
+    size_t vertices = 0;  // the exact count a scene relies on; 0 when none does
 };
 
 // Wraps a builder that cannot fail.
@@ -53,7 +54,9 @@ std::vector<Entry> showEntries() {
     entries.push_back({"TORUS", always(ringTorus), {{0, "MEX.BMP"}}});
     entries.push_back({"KNOT", always(torusKnot), {{0, "MEX.BMP"}}});
     entries.push_back({"SHIT", always(lumpySphere), {{0, "MEX.BMP"}}});
-    entries.push_back({"KORVINE", title, {{0, "BUK.BMP"}}});
+    Entry titleEntry{"KORVINE", title, {{0, "BUK.BMP"}}};
+    titleEntry.vertices = 1450;  // one for each sparkle of the caustics tunnel
+    entries.push_back(titleEntry);
     entries.push_back({"PPLANT", always(powerPlant), {{0, "TXR.BMP"}, {690, "ZABOR.BMP"}}});
     entries.push_back({"SUPPLYC", always(supplyDepot),
                        {{0, "ASF.BWL"}, {78, "RCWALL03.BMP"}, {114, "RCWALL00.BMP"}, {236, "RCWALL01.BMP"}}});
@@ -109,6 +112,12 @@ bool buildShowMeshes(std::vector<Mesh>* meshes, std::string* error) {
         mesh.red = entry.red, mesh.green = entry.green, mesh.blue = entry.blue;
         if (!rangesMatch(mesh, entry.ranges)) {
             if (error) *error = entry.name + ": unexpected ranges" + describeRanges(mesh);
+            return false;
+        }
+        if (entry.vertices != 0 && mesh.positions.size() != entry.vertices) {
+            if (error)
+                *error = entry.name + ": " + std::to_string(mesh.positions.size()) + " vertices, not " +
+                         std::to_string(entry.vertices);
             return false;
         }
         if (!checkLoadable(mesh, error)) return false;

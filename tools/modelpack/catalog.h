@@ -1,5 +1,6 @@
 // The show's model pack: all 38 meshes in pack order, each checked against
-// the names, texture ranges, cull flags and colours the scenes rely on.
+// the names, texture ranges, cull flags, colours and (for the title) the
+// vertex count the scenes rely on.
 // Depends on families.h and pack_writer.h.
 #pragma once
 #include <string>

@@ -140,30 +140,56 @@ bool tessellateCaps(const WordOutline& outline, CapTessellation* cap) {
 
 float signedArea(Point2 a, Point2 b, Point2 c) { return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y); }
 
-void addCap(MeshBuilder& mesh, const CapTessellation& cap, float z, bool facingFront, float uvPerUnit) {
-    std::vector<int> vertices;
-    for (const Point2& p : cap.points) vertices.push_back(mesh.vertex({p.x, p.y, z}, {p.x * uvPerUnit, p.y * uvPerUnit}));
+void addCap(MeshBuilder& mesh, const CapTessellation& cap, float z, bool facingFront, float uvPerUnit,
+            Corners corners) {
+    auto cornerAt = [&](int point) {
+        const Point2& p = cap.points[point];
+        return mesh.vertex({p.x, p.y, z}, {p.x * uvPerUnit, p.y * uvPerUnit});
+    };
+    std::vector<int> shared;
+    if (corners == Corners::Shared)
+        for (size_t point = 0; point < cap.points.size(); ++point) shared.push_back(cornerAt(int(point)));
     for (size_t k = 0; k + 2 < cap.corners.size(); k += 3) {
         int a = cap.corners[k], b = cap.corners[k + 1], c = cap.corners[k + 2];
         float area = signedArea(cap.points[a], cap.points[b], cap.points[c]);
         if (std::fabs(area) < 1e-9f) continue;
         if ((area > 0) != facingFront) std::swap(b, c);
-        mesh.triangle(vertices[a], vertices[b], vertices[c]);
+        if (corners == Corners::Shared) {
+            mesh.triangle(shared[a], shared[b], shared[c]);
+            continue;
+        }
+        const int first = cornerAt(a), second = cornerAt(b), third = cornerAt(c);  // in this order
+        mesh.triangle(first, second, third);
     }
 }
 
-void addWalls(MeshBuilder& mesh, const std::vector<Point2>& contour, float depth, float uvPerUnit) {
+void addWalls(MeshBuilder& mesh, const std::vector<Point2>& contour, float depth, float uvPerUnit, Corners corners) {
     const size_t n = contour.size();
-    std::vector<int> front, back;
-    float along = 0;
-    for (size_t k = 0; k <= n; ++k) {
+    std::vector<float> along{0};
+    for (size_t k = 1; k <= n; ++k)
+        along.push_back(along.back() + std::hypot(contour[k % n].x - contour[k - 1].x, contour[k % n].y - contour[k - 1].y));
+    auto front = [&](size_t k) {
         const Point2& p = contour[k % n];
-        if (k > 0) along += std::hypot(p.x - contour[k - 1].x, p.y - contour[k - 1].y);
-        front.push_back(mesh.vertex({p.x, p.y, depth / 2}, {along * uvPerUnit, depth * uvPerUnit}));
-        back.push_back(mesh.vertex({p.x, p.y, -depth / 2}, {along * uvPerUnit, 0}));
-    }
+        return mesh.vertex({p.x, p.y, depth / 2}, {along[k] * uvPerUnit, depth * uvPerUnit});
+    };
+    auto back = [&](size_t k) {
+        const Point2& p = contour[k % n];
+        return mesh.vertex({p.x, p.y, -depth / 2}, {along[k] * uvPerUnit, 0});
+    };
     // The letter lies left of the contour's direction, so the wall faces right.
-    for (size_t k = 0; k < n; ++k) mesh.quad(front[k], back[k], back[k + 1], front[k + 1]);
+    if (corners == Corners::PerFace) {
+        for (size_t k = 0; k < n; ++k) {
+            const int a = front(k), b = back(k), c = back(k + 1), d = front(k + 1);  // in this order
+            mesh.quad(a, b, c, d);
+        }
+        return;
+    }
+    std::vector<int> fronts, backs;
+    for (size_t k = 0; k <= n; ++k) {
+        fronts.push_back(front(k));
+        backs.push_back(back(k));
+    }
+    for (size_t k = 0; k < n; ++k) mesh.quad(fronts[k], backs[k], backs[k + 1], fronts[k + 1]);
 }
 
 }  // namespace
@@ -216,16 +242,41 @@ bool wordOutline(const std::string& word, const std::string& fontFile, int curve
     return true;
 }
 
-bool extrude(MeshBuilder& mesh, const WordOutline& outline, float depth, float uvPerUnit, std::string* error) {
+size_t outlinePointCount(const WordOutline& outline) {
+    size_t points = 0;
+    for (const auto& contour : outline.contours) points += contour.size();
+    return points;
+}
+
+void refineOutline(WordOutline* outline, size_t points) {
+    for (size_t have = outlinePointCount(*outline); have < points; ++have) {
+        std::vector<Point2>* longestContour = nullptr;
+        size_t longestEdge = 0;
+        float longest = -1;
+        for (auto& contour : outline->contours)
+            for (size_t k = 0; k < contour.size(); ++k) {
+                const Point2 &a = contour[k], &b = contour[(k + 1) % contour.size()];
+                const float length = std::hypot(b.x - a.x, b.y - a.y);
+                if (length > longest) longest = length, longestContour = &contour, longestEdge = k;
+            }
+        if (!longestContour) return;
+        const Point2 &a = (*longestContour)[longestEdge], &b = (*longestContour)[(longestEdge + 1) % longestContour->size()];
+        const Point2 middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        longestContour->insert(longestContour->begin() + std::ptrdiff_t(longestEdge + 1), middle);
+    }
+}
+
+bool extrude(MeshBuilder& mesh, const WordOutline& outline, float depth, float uvPerUnit, Corners corners,
+             std::string* error) {
     CapTessellation cap;
     if (!tessellateCaps(outline, &cap)) {
         if (error) *error = "the tessellator rejected the outline";
         return false;
     }
-    addCap(mesh, cap, depth / 2, true, uvPerUnit);
-    addCap(mesh, cap, -depth / 2, false, uvPerUnit);
+    addCap(mesh, cap, depth / 2, true, uvPerUnit, corners);
+    addCap(mesh, cap, -depth / 2, false, uvPerUnit, corners);
     for (const auto& contour : outline.contours)
-        if (contour.size() >= 3) addWalls(mesh, contour, depth, uvPerUnit);
+        if (contour.size() >= 3) addWalls(mesh, contour, depth, uvPerUnit, corners);
     return true;
 }
 

@@ -27,10 +27,22 @@ struct WordOutline {
 bool wordOutline(const std::string& word, const std::string& fontFile, int curveSteps, WordOutline* outline,
                  std::string* error);
 
+// Splits the outline's longest edges at their middles, one at a time, until
+// it has `points` points in all; an outline that has as many already is
+// left alone.
+void refineOutline(WordOutline* outline, size_t points);
+size_t outlinePointCount(const WordOutline& outline);
+
+// How the solid's faces share corners: along each cap and each wall strip
+// (smooth walls), or not at all, every cap triangle and wall quad with
+// corners of its own (flat-lit facets with crisp edges).
+enum class Corners { Shared, PerFace };
+
 // Adds the outline as a solid `depth` thick: the front cap at z = +depth / 2
 // facing +z, the back cap facing -z, side walls facing outwards. Caps map the
 // texture by their x, y at `uvPerUnit`; walls run it along the outline.
 // False with a reason if the tessellator fails.
-bool extrude(MeshBuilder& mesh, const WordOutline& outline, float depth, float uvPerUnit, std::string* error);
+bool extrude(MeshBuilder& mesh, const WordOutline& outline, float depth, float uvPerUnit, Corners corners,
+             std::string* error);
 
 }  // namespace modelpack
