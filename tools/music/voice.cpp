@@ -140,7 +140,12 @@ class LayerVoice {
   }
 
   float crackleSample() {
-    if (noise_.uniform() < layer_.crackleRate / kSampleRate) click_ = (0.3f + 0.7f * noise_.uniform()) * (noise_.bits() & 1 ? 1.0f : -1.0f);
+    if (noise_.uniform() < layer_.crackleRate / kSampleRate) {
+      // Size before sign, in separate steps: the operands of one product
+      // have no fixed evaluation order.
+      const float size = 0.3f + 0.7f * noise_.uniform();
+      click_ = size * (noise_.bits() & 1 ? 1.0f : -1.0f);
+    }
     const float out = click_ + kCrackleHiss * noise_.bipolar();
     click_ *= kClickDecay;
     return out;

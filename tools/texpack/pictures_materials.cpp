@@ -74,7 +74,11 @@ Picture fur() {
     for (int i = 0; i < 9000; ++i) {
         float x = rng.range(0, size), y = rng.range(0, size);
         float flow = 1.35f + 0.35f * tiled(x, y, size, 4, 3, 0xF10);
-        stroke(strands, x, y, flow + rng.range(-0.12f, 0.12f), rng.range(8, 22), rng.range(0.35f, 1), rng.range(-0.02f, 0.02f));
+        // Drawn last stroke argument first, in named steps: the order the
+        // reviewed picture was made with, kept whatever the compiler.
+        float curl = rng.range(-0.02f, 0.02f), value = rng.range(0.35f, 1), length = rng.range(8, 22);
+        float angle = flow + rng.range(-0.12f, 0.12f);
+        stroke(strands, x, y, angle, length, value, curl);
     }
     Picture p(size, size);
     for (int y = 0; y < size; ++y) {
@@ -199,7 +203,10 @@ Picture grass() {
     proc::Rng rng(0x6A5);
     for (int i = 0; i < 26000; ++i) {
         float x = rng.range(0, size), y = rng.range(0, size);
-        stroke(blades, x, y, -proc::kPi / 2 + rng.range(-0.6f, 0.6f), rng.range(5, 14), rng.range(0.3f, 1), rng.range(-0.04f, 0.04f));
+        // Drawn last stroke argument first, as for the fur.
+        float curl = rng.range(-0.04f, 0.04f), value = rng.range(0.3f, 1), length = rng.range(5, 14);
+        float angle = -proc::kPi / 2 + rng.range(-0.6f, 0.6f);
+        stroke(blades, x, y, angle, length, value, curl);
     }
     Picture p(size, size);
     for (int y = 0; y < size; ++y) {
