@@ -86,6 +86,7 @@ void runStartup() {
     stepStart = platform::performanceCounter();
     shaderLibrary.init();
     recordStartupStep("shaders");
+    textureBank.loadingPictureReady = showLoadingFrame;
     glWindow.setupGlState();
     volumeTextureBank.load("GFX\\GFX.DAT");
     recordStartupStep("volume texture");
@@ -101,6 +102,12 @@ void runStartup() {
     recordStartupStep("water torus display list");
     createRenderTarget();
     recordStartupStep("render target");
+}
+
+void showLoadingFrame() {
+    glWindow.beginFrame();
+    drawLoadingScreen();
+    glWindow.endFrame();
 }
 
 // The three BWL tiles are stored top row first, so they are drawn with the

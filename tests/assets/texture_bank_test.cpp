@@ -38,8 +38,8 @@ protected:
         for (GLuint name = 2000; name < 2000 + TextureBank::kCapacity; ++name) glDeleteTextures(1, &name);
         loadingFramesShown = 0;
         namesAtLoadingFrame = -1;
-        savedHook_ = textureBank.showLoadingScreen;
-        textureBank.showLoadingScreen = recordLoadingFrame;
+        savedHook_ = textureBank.loadingPictureReady;
+        textureBank.loadingPictureReady = recordLoadingFrame;
         // Loading writes log.txt where it runs; other tests' renders write
         // theirs into the run folder at the same time, so work apart.
         runDir_ = std::filesystem::current_path();
@@ -48,7 +48,7 @@ protected:
         std::filesystem::current_path(ownDir_);
     }
     void TearDown() override {
-        textureBank.showLoadingScreen = savedHook_;
+        textureBank.loadingPictureReady = savedHook_;
         std::filesystem::current_path(runDir_);
         std::filesystem::remove_all(ownDir_);
     }
@@ -301,6 +301,32 @@ TEST_F(TextureBankTest, DamagedPackKeepsEveryIndexBeforeTheDamage) {
     EXPECT_EQ(textureBank.find("C.BMP"), 4);
     EXPECT_EQ(textureBank.width(3), 16);
     EXPECT_EQ(textureBank.width(4), 0);
+}
+
+// Payloads are decoded ahead of the uploads by worker threads; whatever
+// their number, damaged entries in the middle of the pack leave every entry
+// before and after them at its index with its own image.
+TEST_F(TextureBankTest, DamagedEntriesInTheMiddleKeepEveryIndexWithAnyNumberOfDecodeThreads) {
+    std::vector<PackEntrySpec> entries;
+    for (int i = 0; i < 14; ++i) {
+        const std::string name = "E" + std::to_string(i) + (i % 2 ? ".BWL" : ".BMP");
+        entries.push_back(plainEntry(name, 8 << (i % 3), 8, {uint8_t(16 * i), 0, 0}));
+    }
+    entries[6].payload = test::bmpPayload(1024, 512, test::flat({1, 1, 1}));  // larger than the pixel buffer
+    entries[7].payload[8] ^= 0xff;                                           // the BWL stream's magic
+    const int savedThreads = textureBank.decodeThreads();
+    for (int threads : {0, 1, 2, 5}) {
+        textureBank.setDecodeThreads(threads);
+        load(entries);
+        ASSERT_EQ(textureBank.count(), 14) << threads << " threads";
+        for (int i = 0; i < 14; ++i) {
+            EXPECT_EQ(textureBank.find(entries[i].name.c_str()), i) << threads << " threads";
+            const bool damaged = i == 6 || i == 7;
+            EXPECT_EQ(glWidth(i), damaged ? 0 : 8 << (i % 3)) << entries[i].name << ", " << threads << " threads";
+            if (!damaged) EXPECT_NEAR(image(i, GL_RGB)[0], 16 * i, 12) << entries[i].name << ", " << threads << " threads";
+        }
+    }
+    textureBank.setDecodeThreads(savedThreads);
 }
 
 }  // namespace
