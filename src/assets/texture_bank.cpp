@@ -111,7 +111,10 @@ void TextureBank::loadFromStream() {
         std::fprintf(stderr, "texture pack: %d of %d entry headers readable\n", headers_.count,
                      headers_.declaredCount);
     }
-    texture_pack::PayloadPipeline payloads(resourceStream.data(), resourceStream.length(), planPayloads(),
+    size_t storageBytes = 0;
+    std::vector<texture_pack::PayloadJob> jobs = planPayloads(&storageBytes);
+    if (textureStorageAhead != nullptr) textureStorageAhead(storageBytes);
+    texture_pack::PayloadPipeline payloads(resourceStream.data(), resourceStream.length(), std::move(jobs),
                                            decodeThreads_);
     std::FILE* log = std::fopen("log.txt", "wb");
     CubeMapProgress cube;
@@ -123,8 +126,9 @@ void TextureBank::loadFromStream() {
 // image loads so the workers can run ahead: the payloads are walked by their
 // own lengths, and registration is replayed on the names alone. An entry
 // that will get no image is not wanted; its payload is never decoded.
-std::vector<texture_pack::PayloadJob> TextureBank::planPayloads() {
+std::vector<texture_pack::PayloadJob> TextureBank::planPayloads(size_t* storageBytes) {
     std::vector<texture_pack::PayloadJob> jobs(headers_.count);
+    uint64_t texels = 0;
     NameReplay names(*this);
     for (int i = 0; i < headers_.count; ++i) {
         const TextureEntry& e = headers_.entries[i];
@@ -134,8 +138,10 @@ std::vector<texture_pack::PayloadJob> TextureBank::planPayloads() {
         job.wanted = index >= 0 && headers_.damage[i] == nullptr && !resourceStream.failed();
         job.offset = size_t(resourceStream.position());
         if (index >= 0) job.request = payloadRequest(e, entryName, names.alphaMode(index), names.kind(index));
-        texture_pack::skipPayload(resourceStream, texture_pack::isBwlName(entryName));
+        uint64_t pixels = texture_pack::skipPayload(resourceStream, texture_pack::isBwlName(entryName));
+        if (job.wanted) texels += e.mipmaps != 0 ? pixels * 4 / 3 : pixels;  // a chain adds a third
     }
+    *storageBytes = size_t(texels * 4);
     return jobs;
 }
 

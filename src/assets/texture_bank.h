@@ -76,6 +76,10 @@ public:
     // Called once, when entries 0..3 (the loading picture's tiles) are in
     // GL and before entry 4 loads; the start-up draws the loading frame here.
     void (*loadingPictureReady)() = nullptr;
+    // Called once per load before the first upload, with about how many
+    // bytes of texture storage the GL driver is about to allocate (four a
+    // texel, mipmap chains included), so memory can be made ready for it.
+    void (*textureStorageAhead)(size_t bytes) = nullptr;
     // Threads that decode payloads while the GL thread uploads; 0 decodes
     // on the GL thread. One per core unless set.
     void setDecodeThreads(int threads) { decodeThreads_ = threads < 0 ? 0 : threads; }
@@ -105,7 +109,7 @@ private:
     };
 
     void loadFromStream();
-    std::vector<texture_pack::PayloadJob> planPayloads();
+    std::vector<texture_pack::PayloadJob> planPayloads(size_t* storageBytes);
     void loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log, texture_pack::PayloadPipeline& payloads);
     template <class Names>
     static int registerEntry(Names& names, const TextureEntry& e, const char* entryName);

@@ -10,7 +10,6 @@ namespace texture_pack {
 namespace {
 
 constexpr int kBmpBytesPerPixel = 3;
-constexpr int kBwlWrapperBytes = 8;  // byteCount, width, height
 
 int readU16(ResourceStream& stream) { return stream.readU16(); }
 
@@ -210,14 +209,20 @@ Image readPayload(ResourceStream& stream, const PayloadRequest& request, const B
     return request.bwl ? readBwl(stream, request, buffers) : readBmp(stream, request, buffers);
 }
 
-void skipPayload(ResourceStream& stream, bool bwl) {
+uint64_t skipPayload(ResourceStream& stream, bool bwl) {
+    uint64_t pixels;
     if (bwl) {
         uint32_t byteCount = stream.readU32();
-        stream.skip(kBwlWrapperBytes - 4 + static_cast<int64_t>(byteCount));
+        int width = readU16(stream);
+        int height = readU16(stream);
+        pixels = uint64_t(width) * uint64_t(height);
+        stream.skip(static_cast<int64_t>(byteCount));
     } else {
         BmpGeometry g = readBmpHeader(stream);
+        pixels = g.width * g.height;
         stream.skip(static_cast<int64_t>(g.pixelBytes()));
     }
+    return stream.failed() ? 0 : pixels;
 }
 
 void expandLuminanceAlpha(uint8_t* pixels, int width, int height) {

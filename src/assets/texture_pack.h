@@ -87,8 +87,9 @@ struct Image {
 // Reads one payload into buffers.pixels. On any problem the image is not
 // valid and the stream stands after the payload (or has failed).
 Image readPayload(ResourceStream& stream, const PayloadRequest& request, const Buffers& buffers);
-// Skips one payload by the length its own header gives.
-void skipPayload(ResourceStream& stream, bool bwl);
+// Skips one payload by the length its own header gives; returns the
+// number of pixels the header states (0 when it cannot be read).
+uint64_t skipPayload(ResourceStream& stream, bool bwl);
 
 // Turns w x h RGB pixels, in place, into RGBA black with alpha 255 - grey.
 // The buffer must hold w x h x 4 bytes.
