@@ -10,6 +10,10 @@ namespace {
 // touched (and faulted in) as far as an image reaches.
 std::unique_ptr<uint8_t[]> uninitialisedBytes(size_t count) { return std::unique_ptr<uint8_t[]>(new uint8_t[count]); }
 
+// Room for the largest image and its mipmap chain (a third more, and the
+// last levels of a strip of one texel's height).
+constexpr size_t kBufferBytes = kPixelBytes / 3 * 4 + 64 * 1024;
+
 // Enough buffers for every worker to hold one while the uploader holds
 // another and one waits decoded.
 int bufferCount(int workers) { return workers > 0 ? workers + 2 : 1; }
@@ -19,7 +23,7 @@ int bufferCount(int workers) { return workers > 0 ? workers + 2 : 1; }
 PayloadPipeline::PayloadPipeline(const uint8_t* pack, size_t length, std::vector<PayloadJob> jobs, int workers)
     : pack_(pack), length_(length), jobs_(std::move(jobs)), slots_(jobs_.size()) {
     for (int i = 0; i < bufferCount(workers); ++i) {
-        buffers_.push_back(uninitialisedBytes(kPixelBytes));
+        buffers_.push_back(uninitialisedBytes(kBufferBytes));
         freeBuffers_.push_back(buffers_.back().get());
     }
     if (workers <= 0) inlineCompressed_ = uninitialisedBytes(kCompressedBytes);
@@ -35,11 +39,22 @@ PayloadPipeline::~PayloadPipeline() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-Image PayloadPipeline::decode(size_t k, uint8_t* pixels, uint8_t* compressed) const {
+DecodedPayload PayloadPipeline::decode(size_t k, uint8_t* pixels, uint8_t* compressed) const {
     const PayloadJob& job = jobs_[k];
     ResourceStream stream;
     stream.openBytes(pack_ + job.offset, length_ - job.offset);
-    return readPayload(stream, job.request, Buffers{pixels, kPixelBytes, compressed, kCompressedBytes});
+    DecodedPayload payload;
+    payload.pixels = pixels;
+    payload.image = readPayload(stream, job.request, Buffers{pixels, kPixelBytes, compressed, kCompressedBytes});
+    Image& image = payload.image;
+    if (!image.ok()) return payload;
+    if (job.request.widensToRgba && image.format != PixelFormat::Rgba) {
+        expandLuminanceAlpha(pixels, image.width, image.height);
+        image.format = PixelFormat::Rgba;
+    }
+    const int components = image.format == PixelFormat::Rgba ? 4 : 3;
+    if (job.mipmaps) payload.mipLevels = buildMipChain(pixels, kBufferBytes, image.width, image.height, components);
+    return payload;
 }
 
 bool PayloadPipeline::claim(size_t* k, uint8_t** pixels) {
@@ -61,10 +76,10 @@ void PayloadPipeline::work() {
     size_t k;
     uint8_t* pixels;
     while (claim(&k, &pixels)) {
-        Image image = decode(k, pixels, compressed.get());
+        DecodedPayload payload = decode(k, pixels, compressed.get());
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            slots_[k].payload = {image, pixels};
+            slots_[k].payload = payload;
             slots_[k].ready = true;
         }
         jobDone_.notify_all();
@@ -84,7 +99,7 @@ DecodedPayload PayloadPipeline::take(size_t k) {
     if (workers_.empty()) {
         held_ = freeBuffers_.back();
         freeBuffers_.pop_back();
-        return {decode(k, held_, inlineCompressed_.get()), held_};
+        return decode(k, held_, inlineCompressed_.get());
     }
     jobDone_.wait(lock, [&] { return slots_[k].ready; });
     held_ = slots_[k].payload.pixels;

@@ -18,18 +18,24 @@
 
 namespace texture_pack {
 
-// One pack entry's payload: where it starts and how to read it. Jobs that
-// are not wanted are passed over; their payloads are never read.
+// One pack entry's payload: where it starts, how to read it and whether
+// it gets a mipmap chain. Jobs that are not wanted are passed over; their
+// payloads are never read.
 struct PayloadJob {
     bool wanted = false;
     size_t offset = 0;
     PayloadRequest request;
+    bool mipmaps = false;
 };
 
-// A decoded payload: the image and the buffer that holds its pixels.
+// A decoded payload: the image, already widened to RGBA when the request
+// asks for it, and the buffer that holds its pixels. mipLevels counts the
+// levels of the chain that follows level 0 in the buffer, level 0 included;
+// 0 when none was built (no chain asked for, or one only GLU can make).
 struct DecodedPayload {
     Image image;
     uint8_t* pixels = nullptr;
+    int mipLevels = 0;
 };
 
 class PayloadPipeline {
@@ -56,7 +62,7 @@ private:
     void work();
     // The next wanted job and a free buffer for it, or false when none is left.
     bool claim(size_t* k, uint8_t** pixels);
-    Image decode(size_t k, uint8_t* pixels, uint8_t* compressed) const;
+    DecodedPayload decode(size_t k, uint8_t* pixels, uint8_t* compressed) const;
     void releaseHeld();
 
     const uint8_t* pack_;

@@ -113,6 +113,7 @@ void TextureBank::loadFromStream() {
     }
     size_t storageBytes = 0;
     std::vector<texture_pack::PayloadJob> jobs = planPayloads(&storageBytes);
+    // Before the workers start, so nothing allocates while memory is prepared.
     if (textureStorageAhead != nullptr) textureStorageAhead(storageBytes);
     texture_pack::PayloadPipeline payloads(resourceStream.data(), resourceStream.length(), std::move(jobs),
                                            decodeThreads_);
@@ -130,16 +131,24 @@ std::vector<texture_pack::PayloadJob> TextureBank::planPayloads(size_t* storageB
     std::vector<texture_pack::PayloadJob> jobs(headers_.count);
     uint64_t texels = 0;
     NameReplay names(*this);
+    CubeMapProgress cube;
     for (int i = 0; i < headers_.count; ++i) {
         const TextureEntry& e = headers_.entries[i];
+        if (e.type == texture_pack::kCubeMapType) cube = {true, texture_pack::kCubeFaces};
+        const bool face = cube.active;
+        if (face && --cube.facesLeft == 0) cube.active = false;
         const char* entryName = headers_.names[i];
         int index = registerEntry(names, e, entryName);
         texture_pack::PayloadJob& job = jobs[i];
         job.wanted = index >= 0 && headers_.damage[i] == nullptr && !resourceStream.failed();
         job.offset = size_t(resourceStream.position());
         if (index >= 0) job.request = payloadRequest(e, entryName, names.alphaMode(index), names.kind(index));
+        // Cube faces always get a chain, but only plain BMP images become faces.
+        const bool plainBmp = !job.request.bwl && job.request.alpha == texture_pack::AlphaSource::None &&
+                              !job.request.widensToRgba;
+        job.mipmaps = e.mipmaps != 0 || (face && plainBmp);
         uint64_t pixels = texture_pack::skipPayload(resourceStream, texture_pack::isBwlName(entryName));
-        if (job.wanted) texels += e.mipmaps != 0 ? pixels * 4 / 3 : pixels;  // a chain adds a third
+        if (job.wanted) texels += job.mipmaps ? pixels * 4 / 3 : pixels;  // a chain adds a third
     }
     *storageBytes = size_t(texels * 4);
     return jobs;
@@ -222,7 +231,7 @@ bool TextureBank::loadImage(int entryNumber, int index, const CubeMapProgress& c
     }
     currentWidth_ = payload.image.width;
     currentHeight_ = payload.image.height;
-    uploadImage(index, payload.image, payload.pixels, headers_.entries[entryNumber].mipmaps != 0, cube);
+    uploadImage(index, payload, headers_.entries[entryNumber].mipmaps != 0, cube);
     return true;
 }
 
@@ -239,37 +248,53 @@ bool TextureBank::keepGreyCopy(int index, const texture_pack::Image& image, cons
 
 namespace {
 
-void uploadTexture2D(uint32_t name, int components, GLenum format, bool mip, int width, int height,
-                     const uint8_t* pixels) {
+// The chain the worker built, level by level, or GLU's own when none was
+// built; either way the texels are GLU's.
+void uploadMipmaps(GLenum target, int components, GLenum format, int width, int height,
+                   const texture_pack::DecodedPayload& payload) {
+    if (payload.mipLevels == 0) {
+        gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE, payload.pixels);
+        return;
+    }
+    const uint8_t* level = payload.pixels;
+    for (int n = 0; n < payload.mipLevels; ++n) {
+        glTexImage2D(target, n, components, width, height, 0, format, GL_UNSIGNED_BYTE, level);
+        level += size_t(width) * height * components;
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+    }
+}
+
+void uploadTexture2D(uint32_t name, int components, GLenum format, bool mip, const texture_pack::DecodedPayload& payload) {
+    const int width = payload.image.width, height = payload.image.height;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mip) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
+        uploadMipmaps(GL_TEXTURE_2D, components, format, width, height, payload);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         GLint internalFormat = components == 4 ? GL_RGBA : GL_RGB;
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, payload.pixels);
     }
 }
 
 }  // namespace
 
-void TextureBank::uploadImage(int index, const texture_pack::Image& image, uint8_t* pixels, bool mip,
+// Luminance-alpha images arrive already widened to RGBA.
+void TextureBank::uploadImage(int index, const texture_pack::DecodedPayload& payload, bool mip,
                               const CubeMapProgress& cube) {
     using texture_pack::PixelFormat;
-    if (kinds_[index] == kKindLuminanceAlpha && image.format != PixelFormat::Rgba) {
-        texture_pack::expandLuminanceAlpha(pixels, image.width, image.height);
-        uploadTexture2D(glNames_[index], 4, GL_RGBA, mip, image.width, image.height, pixels);
-    } else if (image.format == PixelFormat::Rgb && cube.active) {
+    const texture_pack::Image& image = payload.image;
+    if (image.format == PixelFormat::Rgb && cube.active) {
         GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X + texture_pack::kCubeFaces - 1 - cube.facesLeft;
-        gluBuild2DMipmaps(face, 3, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+        uploadMipmaps(face, 3, GL_RGB, image.width, image.height, payload);
     } else {
         int components = image.format == PixelFormat::Rgba ? 4 : 3;
         GLenum format = image.format == PixelFormat::Rgba ? GL_RGBA
                         : image.format == PixelFormat::Bgr ? GL_BGR_EXT
                                                            : GL_RGB;
-        uploadTexture2D(glNames_[index], components, format, mip, image.width, image.height, pixels);
+        uploadTexture2D(glNames_[index], components, format, mip, payload);
     }
 }
 

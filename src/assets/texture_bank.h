@@ -22,6 +22,7 @@
 namespace texture_pack {
 class PayloadPipeline;
 struct PayloadJob;
+struct DecodedPayload;
 }  // namespace texture_pack
 
 class TextureBank {
@@ -117,8 +118,7 @@ private:
     bool loadImage(int entryNumber, int index, const CubeMapProgress& cube, texture_pack::PayloadPipeline& payloads);
     static texture_pack::PayloadRequest payloadRequest(const TextureEntry& e, const char* entryName, int alphaMode,
                                                        int kind);
-    void uploadImage(int index, const texture_pack::Image& image, uint8_t* pixels, bool mip,
-                     const CubeMapProgress& cube);
+    void uploadImage(int index, const texture_pack::DecodedPayload& payload, bool mip, const CubeMapProgress& cube);
     bool keepGreyCopy(int index, const texture_pack::Image& image, const uint8_t* pixels);
     void startCubeMap(CubeMapProgress& cube);
     void finishCubeMap(CubeMapProgress& cube);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <GL/glu.h>
 
 #include <unistd.h>
 
@@ -256,6 +257,41 @@ TEST_F(TextureBankTest, MipmapFlagBuildsTheChain) {
         EXPECT_EQ(glWidth(i, 4), 1);
     }
     EXPECT_EQ(glWidth(2, 1), 0);
+}
+
+// The chains are built beside the uploads, not by GLU; every level must
+// still hold GLU's texels (the driver's own generation rounds differently).
+TEST_F(TextureBankTest, MipmapChainsHoldGlusTexels) {
+    auto noise = [](int x, int y) {
+        return Colour{uint8_t(x * 37 + y * 11), uint8_t(x * x + 7 * y), uint8_t((x ^ y) * 29)};
+    };
+    auto entry = [&](const char* name, int w, int h) {
+        PackEntrySpec e;
+        e.name = name;
+        e.payload = std::string(name).back() == 'L' ? test::bwlPayload(w, h, noise) : test::bmpPayload(w, h, noise);
+        e.mipmaps = 1;
+        return e;
+    };
+    PackEntrySpec lum = entry("LUM.BMP", 16, 16);
+    lum.luminanceAlpha = 1;
+    load({entry("SQUARE.BMP", 32, 32), entry("STRIP.BMP", 64, 4), entry("TALL.BWL", 8, 32), lum,
+          entry("ODD.BMP", 12, 20)});
+    for (int i = 0; i < 5; ++i) {
+        const GLenum format = i == 3 ? GL_RGBA : GL_RGB;
+        const int w = glWidth(i), h = test::texLevelParameter(GL_TEXTURE_2D, textureBank.glName(i), GL_TEXTURE_2D, 0,
+                                                               GL_TEXTURE_HEIGHT);
+        std::vector<uint8_t> level0 = image(i, format);
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, i == 3 ? 4 : 3, w, h, format, GL_UNSIGNED_BYTE, level0.data());
+        for (int level = 0; level < 7; ++level) {
+            EXPECT_EQ(test::texImage(GL_TEXTURE_2D, textureBank.glName(i), GL_TEXTURE_2D, format, level),
+                      test::texImage(GL_TEXTURE_2D, reference, GL_TEXTURE_2D, format, level))
+                << textureBank.name(i) << " level " << level;
+        }
+        glDeleteTextures(1, &reference);
+    }
 }
 
 TEST_F(TextureBankTest, LoadingFrameComesAtEntryFourAndLogListsEveryName) {
