@@ -1,6 +1,14 @@
 #include "app/startup.h"
 
 #include <GL/glew.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
 
 #include "app/demo_random.h"
 #include "app/gl_window.h"
@@ -71,6 +79,52 @@ void createRenderTarget() {
     renderTarget.unbind();
 }
 
+// The GL driver allocates and clears the storage of every texture it is
+// given, some 100 MB for the pack, and each fresh 4 KB page costs the
+// uploading thread a fault. So while the pack loads, the allocator serves
+// blocks of that size from its heap, which is grown once by the whole amount,
+// marked for 2 MB pages and faulted in by a helper thread beside the
+// uploads (populating never changes a byte, so it can race with nothing).
+// Without these kernel features the start-up only runs as before.
+class TextureMemory {
+public:
+    void prepare(size_t bytes) {
+        mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+        mallopt(M_TOP_PAD, int(std::min<size_t>(bytes, INT32_MAX)));
+        // A block larger than the heap's spare top grows the heap by itself
+        // plus the padding.
+        void* probe = std::malloc(kProbeBytes);
+        const uintptr_t begin = (uintptr_t(probe) + kProbeBytes + kHugePage - 1) / kHugePage * kHugePage;
+        const uintptr_t end = uintptr_t(sbrk(0)) / kHugePage * kHugePage;
+        std::free(probe);
+        mallopt(M_TOP_PAD, kDefaultPadding);
+        if (end <= begin) return;
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        populating_ = std::thread([begin, end] {
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        });
+    }
+    // Back to the allocator's defaults once the packs are in GL; what was
+    // grown and not used goes back to the system.
+    void finish() {
+        if (populating_.joinable()) populating_.join();
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        malloc_trim(0);
+    }
+
+private:
+    static constexpr int kLargestHeapBlock = 32 << 20;  // the most the allocator allows
+    static constexpr int kDefaultThreshold = 128 << 10;
+    static constexpr int kDefaultPadding = 128 << 10;
+    static constexpr size_t kProbeBytes = 1 << 20;
+    static constexpr uintptr_t kHugePage = 2 << 20;
+    std::thread populating_;
+};
+
+TextureMemory textureMemory;
+
 }  // namespace
 
 const std::vector<StartupStep>& startupTimings() { return timings; }
@@ -86,7 +140,10 @@ void runStartup() {
     stepStart = platform::performanceCounter();
     shaderLibrary.init();
     recordStartupStep("shaders");
+    textureBank.loadingPictureReady = showLoadingFrame;
+    textureBank.textureStorageAhead = [](size_t bytes) { textureMemory.prepare(bytes); };
     glWindow.setupGlState();
+    textureMemory.finish();
     volumeTextureBank.load("GFX\\GFX.DAT");
     recordStartupStep("volume texture");
     compileWalkCycle();
@@ -101,6 +158,12 @@ void runStartup() {
     recordStartupStep("water torus display list");
     createRenderTarget();
     recordStartupStep("render target");
+}
+
+void showLoadingFrame() {
+    glWindow.beginFrame();
+    drawLoadingScreen();
+    glWindow.endFrame();
 }
 
 // The three BWL tiles are stored top row first, so they are drawn with the

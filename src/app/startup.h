@@ -16,6 +16,9 @@ extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
 
 void runStartup();
 void drawLoadingScreen();
+// The one loading frame: drawLoadingScreen inside a frame bracket. The
+// texture bank calls it as soon as the picture's tiles are loaded.
+void showLoadingFrame();
 
 // How long each start-up step took, in order (a diagnostic for tools).
 struct StartupStep {

@@ -30,6 +30,8 @@ public:
     // null on a short stream.
     const uint8_t* readSpan(size_t n);
 
+    // The bytes being read (for readers that take their own cursor).
+    const uint8_t* data() const { return data_; }
     int32_t position() const { return position_; }
     size_t length() const { return length_; }
     size_t remaining() const { return failed_ ? 0 : length_ - static_cast<size_t>(position_); }

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "app/gl_window.h"
-#include "app/startup.h"
 #include "assets/embedded_resources.h"
+#include "assets/payload_pipeline.h"
 #include "assets/resource_stream.h"
 
 TextureBank textureBank;
@@ -45,7 +47,44 @@ void reserveBankNames() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+int kindFor(int kindRequest) {
+    return kindRequest == TextureBank::kRequestGreyMap          ? TextureBank::kKindGreyPending
+           : kindRequest == TextureBank::kRequestLuminanceAlpha ? TextureBank::kKindLuminanceAlpha
+                                                                : TextureBank::kKindPlain;
+}
+
+// The bank's names, alpha modes and kinds alone, so registration can be run
+// ahead of the loading to learn how each payload is to be read.
+class NameReplay {
+public:
+    explicit NameReplay(const TextureBank& bank) {
+        for (int i = 0; i < bank.count(); ++i) slots_.push_back({bank.name(i), bank.alphaMode(i), bank.kind(i)});
+    }
+    int find(const char* name) const {
+        for (int i = int(slots_.size()) - 1; i >= 0; --i) {
+            if (std::strcmp(slots_[i].name, name) == 0) return i;
+        }
+        return -1;
+    }
+    void add(const char* name, int alphaMode, int kindRequest) {
+        if (find(name) < 0 && slots_.size() < size_t(TextureBank::kCapacity))
+            slots_.push_back({name, alphaMode, kindFor(kindRequest)});
+    }
+    void markColourKeyed(int index) { slots_[index].alphaMode = TextureBank::kAlphaColourKey; }
+    int alphaMode(int index) const { return slots_[index].alphaMode; }
+    int kind(int index) const { return slots_[index].kind; }
+
+private:
+    struct Slot {
+        const char* name;
+        int alphaMode, kind;
+    };
+    std::vector<Slot> slots_;
+};
+
 }  // namespace
+
+int TextureBank::defaultDecodeThreads() { return int(std::thread::hardware_concurrency()); }
 
 void TextureBank::reset() {
     lastIndex_ = -1;
@@ -63,12 +102,6 @@ void TextureBank::loadPackBytes(const uint8_t* data, size_t length) {
     loadFromStream();
 }
 
-void TextureBank::drawLoadingFrame() {
-    glWindow.beginFrame();
-    drawLoadingScreen();
-    glWindow.endFrame();
-}
-
 void TextureBank::loadFromStream() {
     reserveBankNames();
     // Pack images are tightly packed rows of any width.
@@ -78,139 +111,190 @@ void TextureBank::loadFromStream() {
         std::fprintf(stderr, "texture pack: %d of %d entry headers readable\n", headers_.count,
                      headers_.declaredCount);
     }
+    size_t storageBytes = 0;
+    std::vector<texture_pack::PayloadJob> jobs = planPayloads(&storageBytes);
+    // Before the workers start, so nothing allocates while memory is prepared.
+    if (textureStorageAhead != nullptr) textureStorageAhead(storageBytes);
+    texture_pack::PayloadPipeline payloads(resourceStream.data(), resourceStream.length(), std::move(jobs),
+                                           decodeThreads_);
     std::FILE* log = std::fopen("log.txt", "wb");
     CubeMapProgress cube;
-    for (int i = 0; i < headers_.count; ++i) loadEntry(i, cube, log);
+    for (int i = 0; i < headers_.count; ++i) loadEntry(i, cube, log, payloads);
     if (log != nullptr) std::fclose(log);
+}
+
+// Where each payload starts and how it is to be read, worked out before any
+// image loads so the workers can run ahead: the payloads are walked by their
+// own lengths, and registration is replayed on the names alone. An entry
+// that will get no image is not wanted; its payload is never decoded.
+std::vector<texture_pack::PayloadJob> TextureBank::planPayloads(size_t* storageBytes) {
+    std::vector<texture_pack::PayloadJob> jobs(headers_.count);
+    uint64_t texels = 0;
+    NameReplay names(*this);
+    CubeMapProgress cube;
+    for (int i = 0; i < headers_.count; ++i) {
+        const TextureEntry& e = headers_.entries[i];
+        if (e.type == texture_pack::kCubeMapType) cube = {true, texture_pack::kCubeFaces};
+        const bool face = cube.active;
+        if (face && --cube.facesLeft == 0) cube.active = false;
+        const char* entryName = headers_.names[i];
+        int index = registerEntry(names, e, entryName);
+        texture_pack::PayloadJob& job = jobs[i];
+        job.wanted = index >= 0 && headers_.damage[i] == nullptr && !resourceStream.failed();
+        job.offset = size_t(resourceStream.position());
+        if (index >= 0) job.request = payloadRequest(e, entryName, names.alphaMode(index), names.kind(index));
+        // Cube faces always get a chain, but only plain BMP images become faces.
+        const bool plainBmp = !job.request.bwl && job.request.alpha == texture_pack::AlphaSource::None &&
+                              !job.request.widensToRgba;
+        job.mipmaps = e.mipmaps != 0 || (face && plainBmp);
+        uint64_t pixels = texture_pack::skipPayload(resourceStream, texture_pack::isBwlName(entryName));
+        if (job.wanted) texels += job.mipmaps ? pixels * 4 / 3 : pixels;  // a chain adds a third
+    }
+    *storageBytes = size_t(texels * 4);
+    return jobs;
 }
 
 // Every entry keeps its slot (its name is registered) whether or not its
 // image loads, so later entries keep their indices.
-void TextureBank::loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log) {
+void TextureBank::loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log,
+                            texture_pack::PayloadPipeline& payloads) {
     TextureEntry& e = headers_.entries[entryNumber];
     if (e.type == texture_pack::kCubeMapType) startCubeMap(cube);
     if (cube.active) cube.facesLeft -= 1;
-    if (entryNumber == 4 && showLoadingScreen != nullptr) showLoadingScreen();
+    if (entryNumber == 4 && loadingPictureReady != nullptr) loadingPictureReady();
 
     // The name and its NUL, zero-filled to the record's 100 bytes.
     char record[kNameBytes] = {};
     std::strncpy(record, headers_.names[entryNumber], kNameBytes - 1);
     if (log != nullptr) std::fwrite(record, 1, sizeof record, log);
 
-    int index = registerEntry(entryNumber);
-    bool loaded = index >= 0 && loadImage(entryNumber, index, cube);
+    int index = registerEntry(*this, e, headers_.names[entryNumber]);
+    bool loaded = index >= 0 && loadImage(entryNumber, index, cube, payloads);
     e.width = loaded ? currentWidth_ : 0;
     e.height = loaded ? currentHeight_ : 0;
     if (cube.active && cube.facesLeft == 0) finishCubeMap(cube);
 }
 
-int TextureBank::registerEntry(int entryNumber) {
-    const TextureEntry& e = headers_.entries[entryNumber];
-    const char* entryName = headers_.names[entryNumber];
-    if (find(entryName) < 0) {
+template <class Names>
+int TextureBank::registerEntry(Names& names, const TextureEntry& e, const char* entryName) {
+    if (names.find(entryName) < 0) {
         if (e.greyMap == 1) {
-            add(entryName, kAlphaOpaque, kRequestGreyMap);
+            names.add(entryName, kAlphaOpaque, kRequestGreyMap);
         } else if (e.constantAlpha == 1) {
-            add(entryName, e.alphaValue, 0);
+            names.add(entryName, e.alphaValue, 0);
         } else if (e.luminanceAlpha == 1) {
-            add(entryName, kAlphaOpaque, kRequestLuminanceAlpha);
+            names.add(entryName, kAlphaOpaque, kRequestLuminanceAlpha);
         } else {
-            add(entryName, kAlphaOpaque, 0);
+            names.add(entryName, kAlphaOpaque, 0);
         }
     }
-    int index = find(entryName);
-    if (index >= 0 && e.colorKey == 1) alphaModes_[index] = kAlphaColourKey;
+    int index = names.find(entryName);
+    if (index >= 0 && e.colorKey == 1) names.markColourKeyed(index);
     return index;
 }
 
-texture_pack::PayloadRequest TextureBank::payloadRequest(int entryNumber, int index) const {
-    const TextureEntry& e = headers_.entries[entryNumber];
+texture_pack::PayloadRequest TextureBank::payloadRequest(const TextureEntry& e, const char* entryName, int alphaMode,
+                                                         int kind) {
     texture_pack::PayloadRequest request;
-    request.bwl = texture_pack::isBwlName(headers_.names[entryNumber]);
-    int mode = alphaModes_[index];
-    if (mode == kAlphaColourKey) {
+    request.bwl = texture_pack::isBwlName(entryName);
+    if (alphaMode == kAlphaColourKey) {
         request.alpha = texture_pack::AlphaSource::ColourKey;
         request.keyRed = static_cast<uint8_t>(e.keyRed);
         request.keyGreen = static_cast<uint8_t>(e.keyGreen);
         request.keyBlue = static_cast<uint8_t>(e.keyBlue);
-    } else if (mode != kAlphaOpaque) {
+    } else if (alphaMode != kAlphaOpaque) {
         request.alpha = texture_pack::AlphaSource::Constant;
-        request.constantAlpha = static_cast<uint8_t>(mode);  // the low 8 bits
+        request.constantAlpha = static_cast<uint8_t>(alphaMode);  // the low 8 bits
     } else {
-        request.widensToRgba = kinds_[index] == kKindLuminanceAlpha;
+        request.widensToRgba = kind == kKindLuminanceAlpha;
     }
     return request;
 }
 
-// Reads the entry's one payload and uploads it; false (reported, payload
-// skipped) when the entry gets no image.
-bool TextureBank::loadImage(int entryNumber, int index, const CubeMapProgress& cube) {
+// Takes the entry's decoded payload and uploads it; false (reported) when
+// the entry gets no image.
+bool TextureBank::loadImage(int entryNumber, int index, const CubeMapProgress& cube,
+                            texture_pack::PayloadPipeline& payloads) {
     const char* problem = headers_.damage[entryNumber];
-    texture_pack::PayloadRequest request = payloadRequest(entryNumber, index);
-    texture_pack::Image image;
-    if (problem == nullptr && resourceStream.failed()) problem = "the pack ends before its payload";
+    texture_pack::DecodedPayload payload;
+    if (problem == nullptr && !payloads.wanted(entryNumber)) problem = "the pack ends before its payload";
     if (problem == nullptr) {
-        texture_pack::Buffers buffers{pixels_, kPixelBytes, compressed_, kCompressedBytes};
-        image = texture_pack::readPayload(resourceStream, request, buffers);
-        problem = image.problem;
-    } else {
-        texture_pack::skipPayload(resourceStream, request.bwl);
+        payload = payloads.take(entryNumber);
+        problem = payload.image.problem;
     }
-    if (problem == nullptr && !keepGreyCopy(index, image)) problem = "grey copy limit (32 copies of 64 x 64) exceeded";
+    if (problem == nullptr && !keepGreyCopy(index, payload.image, payload.pixels))
+        problem = "grey copy limit (32 copies of 64 x 64) exceeded";
     if (problem != nullptr) {
         std::fprintf(stderr, "texture pack entry %d (%s): %s; no image\n", entryNumber, headers_.names[entryNumber],
                      problem);
         return false;
     }
-    currentWidth_ = image.width;
-    currentHeight_ = image.height;
-    uploadImage(index, image, headers_.entries[entryNumber].mipmaps != 0, cube);
+    currentWidth_ = payload.image.width;
+    currentHeight_ = payload.image.height;
+    uploadImage(index, payload, headers_.entries[entryNumber].mipmaps != 0, cube);
     return true;
 }
 
 // Makes the grey copy a greyMap entry asks for; false when it breaks the limits.
-bool TextureBank::keepGreyCopy(int index, const texture_pack::Image& image) {
+bool TextureBank::keepGreyCopy(int index, const texture_pack::Image& image, const uint8_t* pixels) {
     if (kinds_[index] != kKindGreyPending) return true;
     if (greyMapCount_ >= kGreyMapSlots || static_cast<int64_t>(image.width) * image.height > kGreyMapBytes)
         return false;
     int bytesPerPixel = image.format == texture_pack::PixelFormat::Rgba ? 4 : 3;
-    texture_pack::makeGreyCopy(pixels_, image.width, image.height, bytesPerPixel, greyMaps_[greyMapCount_]);
+    texture_pack::makeGreyCopy(pixels, image.width, image.height, bytesPerPixel, greyMaps_[greyMapCount_]);
     kinds_[index] = greyMapCount_++;
     return true;
 }
 
 namespace {
 
-void uploadTexture2D(uint32_t name, int components, GLenum format, bool mip, int width, int height,
-                     const uint8_t* pixels) {
+// The chain the worker built, level by level, or GLU's own when none was
+// built; either way the texels are GLU's.
+void uploadMipmaps(GLenum target, int components, GLenum format, int width, int height,
+                   const texture_pack::DecodedPayload& payload) {
+    if (payload.mipLevels == 0) {
+        gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE, payload.pixels);
+        return;
+    }
+    const uint8_t* level = payload.pixels;
+    for (int n = 0; n < payload.mipLevels; ++n) {
+        glTexImage2D(target, n, components, width, height, 0, format, GL_UNSIGNED_BYTE, level);
+        level += size_t(width) * height * components;
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+    }
+}
+
+void uploadTexture2D(uint32_t name, int components, GLenum format, bool mip, const texture_pack::DecodedPayload& payload) {
+    const int width = payload.image.width, height = payload.image.height;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mip) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
+        uploadMipmaps(GL_TEXTURE_2D, components, format, width, height, payload);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         GLint internalFormat = components == 4 ? GL_RGBA : GL_RGB;
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, payload.pixels);
     }
 }
 
 }  // namespace
 
-void TextureBank::uploadImage(int index, const texture_pack::Image& image, bool mip, const CubeMapProgress& cube) {
+// Luminance-alpha images arrive already widened to RGBA.
+void TextureBank::uploadImage(int index, const texture_pack::DecodedPayload& payload, bool mip,
+                              const CubeMapProgress& cube) {
     using texture_pack::PixelFormat;
-    if (kinds_[index] == kKindLuminanceAlpha && image.format != PixelFormat::Rgba) {
-        texture_pack::expandLuminanceAlpha(pixels_, image.width, image.height);
-        uploadTexture2D(glNames_[index], 4, GL_RGBA, mip, image.width, image.height, pixels_);
-    } else if (image.format == PixelFormat::Rgb && cube.active) {
+    const texture_pack::Image& image = payload.image;
+    if (image.format == PixelFormat::Rgb && cube.active) {
         GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X + texture_pack::kCubeFaces - 1 - cube.facesLeft;
-        gluBuild2DMipmaps(face, 3, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, pixels_);
+        uploadMipmaps(face, 3, GL_RGB, image.width, image.height, payload);
     } else {
         int components = image.format == PixelFormat::Rgba ? 4 : 3;
         GLenum format = image.format == PixelFormat::Rgba ? GL_RGBA
                         : image.format == PixelFormat::Bgr ? GL_BGR_EXT
                                                            : GL_RGB;
-        uploadTexture2D(glNames_[index], components, format, mip, image.width, image.height, pixels_);
+        uploadTexture2D(glNames_[index], components, format, mip, payload);
     }
 }
 
@@ -246,9 +330,7 @@ void TextureBank::add(const char* name, int alphaMode, int kindRequest) {
     std::strcpy(names_[index], name);
     alphaModes_[index] = alphaMode;
     glNames_[index] = kFirstGlName + index;
-    kinds_[index] = kindRequest == kRequestGreyMap          ? kKindGreyPending
-                    : kindRequest == kRequestLuminanceAlpha ? kKindLuminanceAlpha
-                                                            : kKindPlain;
+    kinds_[index] = kindFor(kindRequest);
     std::memset(frameTextures_[index], 0xff, sizeof frameTextures_[index]);
     overlayEnvModes_[index] = GL_ADD;
 }

@@ -6,15 +6,24 @@
 // flags ask. The model pack adds further names (without images) afterwards.
 //
 // The pack's headers and payloads are parsed by assets/texture_pack.h (no GL);
-// this module uploads what it returns. Depends on the resource stream, the
-// BWL decoder, GlWindow (flags, frame bracket, frame time) and the loading
-// screen of the start-up.
+// this module uploads what it returns. The payloads are decoded by worker
+// threads (assets/payload_pipeline.h) ahead of the uploads, which stay on
+// the GL thread in pack order. Depends on the resource stream, the pack
+// readers and GlWindow's shared binding state and frame time; whoever loads
+// the pack says what happens once the loading picture's tiles are in GL.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "assets/texture_pack.h"
+
+namespace texture_pack {
+class PayloadPipeline;
+struct PayloadJob;
+struct DecodedPayload;
+}  // namespace texture_pack
 
 class TextureBank {
 public:
@@ -65,11 +74,17 @@ public:
     // Entry fields as read from the pack (by bank index of a pack entry).
     const TextureEntry& entry(int index) const;
 
-    // Draws the one loading-screen frame once entries 0..3 are in GL. The
-    // start-up's frame (beginFrame, drawLoadingScreen, endFrame) by default;
-    // tests put their own here.
-    void (*showLoadingScreen)() = drawLoadingFrame;
-    static void drawLoadingFrame();
+    // Called once, when entries 0..3 (the loading picture's tiles) are in
+    // GL and before entry 4 loads; the start-up draws the loading frame here.
+    void (*loadingPictureReady)() = nullptr;
+    // Called once per load before the first upload, with about how many
+    // bytes of texture storage the GL driver is about to allocate (four a
+    // texel, mipmap chains included), so memory can be made ready for it.
+    void (*textureStorageAhead)(size_t bytes) = nullptr;
+    // Threads that decode payloads while the GL thread uploads; 0 decodes
+    // on the GL thread. One per core unless set.
+    void setDecodeThreads(int threads) { decodeThreads_ = threads < 0 ? 0 : threads; }
+    int decodeThreads() const { return decodeThreads_; }
 
     // Binding (cache of the last bound index, blend and overlay handling).
     void bind(int index);
@@ -95,21 +110,20 @@ private:
     };
 
     void loadFromStream();
-    void loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log);
-    int registerEntry(int entryNumber);
-    bool loadImage(int entryNumber, int index, const CubeMapProgress& cube);
-    texture_pack::PayloadRequest payloadRequest(int entryNumber, int index) const;
-    void uploadImage(int index, const texture_pack::Image& image, bool mip, const CubeMapProgress& cube);
-    bool keepGreyCopy(int index, const texture_pack::Image& image);
+    std::vector<texture_pack::PayloadJob> planPayloads(size_t* storageBytes);
+    void loadEntry(int entryNumber, CubeMapProgress& cube, std::FILE* log, texture_pack::PayloadPipeline& payloads);
+    template <class Names>
+    static int registerEntry(Names& names, const TextureEntry& e, const char* entryName);
+    void markColourKeyed(int index) { alphaModes_[index] = kAlphaColourKey; }
+    bool loadImage(int entryNumber, int index, const CubeMapProgress& cube, texture_pack::PayloadPipeline& payloads);
+    static texture_pack::PayloadRequest payloadRequest(const TextureEntry& e, const char* entryName, int alphaMode,
+                                                       int kind);
+    void uploadImage(int index, const texture_pack::DecodedPayload& payload, bool mip, const CubeMapProgress& cube);
+    bool keepGreyCopy(int index, const texture_pack::Image& image, const uint8_t* pixels);
     void startCubeMap(CubeMapProgress& cube);
     void finishCubeMap(CubeMapProgress& cube);
     void bindOverlay(int index);
 
-    static constexpr size_t kPixelBytes = texture_pack::kPixelBytes;
-    static constexpr size_t kCompressedBytes = texture_pack::kCompressedBytes;
-
-    uint8_t pixels_[kPixelBytes];
-    uint8_t compressed_[kCompressedBytes];
     uint8_t greyMaps_[kGreyMapSlots][kGreyMapBytes];
     uint32_t glNames_[kCapacity];
     int kinds_[kCapacity];
@@ -122,6 +136,8 @@ private:
     int lastIndex_ = -1;
     int currentWidth_ = 0;
     int currentHeight_ = 0;
+    int decodeThreads_ = defaultDecodeThreads();
+    static int defaultDecodeThreads();
     texture_pack::Headers headers_;
     char names_[kCapacity][kNameBytes];
     uint32_t cubeMap_ = 0;

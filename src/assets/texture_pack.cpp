@@ -1,5 +1,6 @@
 #include "assets/texture_pack.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "assets/resource_stream.h"
@@ -10,7 +11,6 @@ namespace texture_pack {
 namespace {
 
 constexpr int kBmpBytesPerPixel = 3;
-constexpr int kBwlWrapperBytes = 8;  // byteCount, width, height
 
 int readU16(ResourceStream& stream) { return stream.readU16(); }
 
@@ -210,14 +210,20 @@ Image readPayload(ResourceStream& stream, const PayloadRequest& request, const B
     return request.bwl ? readBwl(stream, request, buffers) : readBmp(stream, request, buffers);
 }
 
-void skipPayload(ResourceStream& stream, bool bwl) {
+uint64_t skipPayload(ResourceStream& stream, bool bwl) {
+    uint64_t pixels;
     if (bwl) {
         uint32_t byteCount = stream.readU32();
-        stream.skip(kBwlWrapperBytes - 4 + static_cast<int64_t>(byteCount));
+        int width = readU16(stream);
+        int height = readU16(stream);
+        pixels = uint64_t(width) * uint64_t(height);
+        stream.skip(static_cast<int64_t>(byteCount));
     } else {
         BmpGeometry g = readBmpHeader(stream);
+        pixels = g.width * g.height;
         stream.skip(static_cast<int64_t>(g.pixelBytes()));
     }
+    return stream.failed() ? 0 : pixels;
 }
 
 void expandLuminanceAlpha(uint8_t* pixels, int width, int height) {
@@ -228,6 +234,48 @@ void expandLuminanceAlpha(uint8_t* pixels, int width, int height) {
         rgba[3] = static_cast<uint8_t>(255 - grey);
         rgba[0] = rgba[1] = rgba[2] = 0;
     }
+}
+
+namespace {
+
+bool isPowerOfTwo(int side) { return side > 0 && (side & (side - 1)) == 0; }
+
+void halveLevel(const uint8_t* src, int width, int height, int components, uint8_t* dst) {
+    const int halfWidth = width > 1 ? width / 2 : 1, halfHeight = height > 1 ? height / 2 : 1;
+    const size_t row = size_t(width) * components;
+    for (int y = 0; y < halfHeight; ++y) {
+        for (int x = 0; x < halfWidth; ++x) {
+            for (int k = 0; k < components; ++k, ++dst) {
+                if (width > 1 && height > 1) {
+                    const uint8_t* t = src + 2 * y * row + size_t(2 * x) * components + k;
+                    *dst = uint8_t((t[0] + t[components] + t[row] + t[row + components] + 2) / 4);
+                } else {
+                    const uint8_t* t = src + size_t(2 * (x + y)) * components + k;  // one of x, y is 0
+                    *dst = uint8_t((t[0] + t[components]) / 2);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int buildMipChain(uint8_t* pixels, size_t capacity, int width, int height, int components) {
+    constexpr int kLargestSide = 8192;
+    if (!isPowerOfTwo(width) || !isPowerOfTwo(height) || width > kLargestSide || height > kLargestSide) return 0;
+    size_t total = 0;
+    for (int w = width, h = height;; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+        total += size_t(w) * h * components;
+        if (w == 1 && h == 1) break;
+    }
+    if (total > capacity) return 0;
+    int levels = 1;
+    for (int w = width, h = height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2), ++levels) {
+        uint8_t* next = pixels + size_t(w) * h * components;
+        halveLevel(pixels, w, h, components, next);
+        pixels = next;
+    }
+    return levels;
 }
 
 void makeGreyCopy(const uint8_t* pixels, int width, int height, int bytesPerPixel, uint8_t* grey) {

@@ -87,12 +87,21 @@ struct Image {
 // Reads one payload into buffers.pixels. On any problem the image is not
 // valid and the stream stands after the payload (or has failed).
 Image readPayload(ResourceStream& stream, const PayloadRequest& request, const Buffers& buffers);
-// Skips one payload by the length its own header gives.
-void skipPayload(ResourceStream& stream, bool bwl);
+// Skips one payload by the length its own header gives; returns the
+// number of pixels the header states (0 when it cannot be read).
+uint64_t skipPayload(ResourceStream& stream, bool bwl);
 
 // Turns w x h RGB pixels, in place, into RGBA black with alpha 255 - grey.
 // The buffer must hold w x h x 4 bytes.
 void expandLuminanceAlpha(uint8_t* pixels, int width, int height);
+// The mipmap chain gluBuild2DMipmaps makes of a power-of-two image: each
+// level halves the one before, averaging 2 x 2 texels rounded to nearest
+// and, once a side is 1, pairs rounded down. Writes levels 1, 2, ... right
+// after level 0 in pixels and returns the number of levels including level
+// 0; returns 0 (nothing written) when a side is not a power of two or above
+// 8192, or the chain would not fit in capacity bytes.
+int buildMipChain(uint8_t* pixels, size_t capacity, int width, int height, int components);
+
 // Writes the (r + g + b) / 3 grey level of each pixel (3 or 4 bytes, colour
 // first) to grey.
 void makeGreyCopy(const uint8_t* pixels, int width, int height, int bytesPerPixel, uint8_t* grey);

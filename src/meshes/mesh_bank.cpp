@@ -2,6 +2,7 @@
 // bounds and centring. Pure: no GL, no file I/O, no texture bank.
 #include "meshes/mesh_bank.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,11 @@ int MeshBank::add(const char* name) {
     if (recordCount >= kMaxMeshes) return -1;
     if (records.capacity() == 0) records.reserve(kMaxMeshes);
     records.emplace_back();
-    copyName(records.back().name, name, MeshRecord::kNameCapacity);
+    MeshRecord& record = records.back();
+    copyName(record.name, name, MeshRecord::kNameCapacity);
+    record.cullBackFaces = record.colorR = record.colorG = record.colorB = 0;
+    record.centreModeX = record.centreModeY = record.centreModeZ = 0;
+    vertexCounts[recordCount] = faceCounts[recordCount] = 0;
     return recordCount++;
 }
 
@@ -182,6 +187,7 @@ bool MeshBank::loadVertices(PackCursor& in, int index, float scale) {
         mesh.texCoords[v][0] = float(in.u16() / 256.0);
         mesh.texCoords[v][1] = float(in.u16() / 256.0);
     }
+    clearPositionsFrom(index, vertexCounts[index]);
     if (in.shortRead()) reject(index, "the pack ends inside its vertices");
     return !in.shortRead();
 }
@@ -288,7 +294,14 @@ void MeshBank::reject(int index, const char* reason) {
     clearMesh(index);
 }
 
+// A key-frame draw reads the second mesh's positions up to the first mesh's
+// vertex count, so positions past a mesh's own count read as zero.
+void MeshBank::clearPositionsFrom(int index, int first) {
+    std::fill(records[index].positions + first, records[index].positions + kMaxVertices, Vec3());
+}
+
 void MeshBank::clearMesh(int index) {
+    clearPositionsFrom(index, 0);
     vertexCounts[index] = 0;
     faceCounts[index] = 0;
     rangeStarts[index][0] = 0;

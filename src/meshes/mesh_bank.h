@@ -11,6 +11,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "math/vec.h"
@@ -33,6 +36,29 @@ struct MeshRecord {
     int16_t cullBackFaces;
     int16_t colorR, colorG, colorB;
     int16_t centreModeX, centreModeY, centreModeZ;
+};
+
+// Makes records without writing to them: a record is 760 KB of fixed-size
+// arrays of which a mesh fills only the front, and clearing (or building
+// each Vec3) would fault in every page of it. A record is plain bytes, so
+// the allocated storage holds it as it is; MeshBank::add sets the fields
+// that are read before they are filled.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <class U>
+    void construct(U*) {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 struct MeshBounds {
@@ -112,7 +138,7 @@ public:
     // Problems found while parsing go to stderr; the fuzzer turns this off.
     bool reportProblems = true;
 
-    std::vector<MeshRecord> records;
+    std::vector<MeshRecord, UninitialisedAllocator<MeshRecord>> records;
     int recordCount = 0;
     MeshBounds bounds[kMaxMeshes] = {};
     int meshCount = 0;
@@ -133,6 +159,7 @@ private:
     void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void reject(int index, const char* reason);
     void clearMesh(int index);
+    void clearPositionsFrom(int index, int first);
 };
 
 extern MeshBank meshBank;

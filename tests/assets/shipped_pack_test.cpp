@@ -52,11 +52,11 @@ int loadingFrames = 0;
 class ShippedBankTest : public test::GlTest {};
 
 TEST_F(ShippedBankTest, LoadsTheWholePack) {
-    auto savedHook = textureBank.showLoadingScreen;
-    textureBank.showLoadingScreen = [] { ++loadingFrames; };
+    auto savedHook = textureBank.loadingPictureReady;
+    textureBank.loadingPictureReady = [] { ++loadingFrames; };
     textureBank.reset();
     textureBank.loadPack();
-    textureBank.showLoadingScreen = savedHook;
+    textureBank.loadingPictureReady = savedHook;
 
     EXPECT_EQ(loadingFrames, 1);
     EXPECT_EQ(textureBank.count(), 178);

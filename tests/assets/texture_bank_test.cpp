@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <GL/glu.h>
 
 #include <unistd.h>
 
@@ -38,8 +39,8 @@ protected:
         for (GLuint name = 2000; name < 2000 + TextureBank::kCapacity; ++name) glDeleteTextures(1, &name);
         loadingFramesShown = 0;
         namesAtLoadingFrame = -1;
-        savedHook_ = textureBank.showLoadingScreen;
-        textureBank.showLoadingScreen = recordLoadingFrame;
+        savedHook_ = textureBank.loadingPictureReady;
+        textureBank.loadingPictureReady = recordLoadingFrame;
         // Loading writes log.txt where it runs; other tests' renders write
         // theirs into the run folder at the same time, so work apart.
         runDir_ = std::filesystem::current_path();
@@ -48,7 +49,7 @@ protected:
         std::filesystem::current_path(ownDir_);
     }
     void TearDown() override {
-        textureBank.showLoadingScreen = savedHook_;
+        textureBank.loadingPictureReady = savedHook_;
         std::filesystem::current_path(runDir_);
         std::filesystem::remove_all(ownDir_);
     }
@@ -258,6 +259,41 @@ TEST_F(TextureBankTest, MipmapFlagBuildsTheChain) {
     EXPECT_EQ(glWidth(2, 1), 0);
 }
 
+// The chains are built beside the uploads, not by GLU; every level must
+// still hold GLU's texels (the driver's own generation rounds differently).
+TEST_F(TextureBankTest, MipmapChainsHoldGlusTexels) {
+    auto noise = [](int x, int y) {
+        return Colour{uint8_t(x * 37 + y * 11), uint8_t(x * x + 7 * y), uint8_t((x ^ y) * 29)};
+    };
+    auto entry = [&](const char* name, int w, int h) {
+        PackEntrySpec e;
+        e.name = name;
+        e.payload = std::string(name).back() == 'L' ? test::bwlPayload(w, h, noise) : test::bmpPayload(w, h, noise);
+        e.mipmaps = 1;
+        return e;
+    };
+    PackEntrySpec lum = entry("LUM.BMP", 16, 16);
+    lum.luminanceAlpha = 1;
+    load({entry("SQUARE.BMP", 32, 32), entry("STRIP.BMP", 64, 4), entry("TALL.BWL", 8, 32), lum,
+          entry("ODD.BMP", 12, 20)});
+    for (int i = 0; i < 5; ++i) {
+        const GLenum format = i == 3 ? GL_RGBA : GL_RGB;
+        const int w = glWidth(i), h = test::texLevelParameter(GL_TEXTURE_2D, textureBank.glName(i), GL_TEXTURE_2D, 0,
+                                                               GL_TEXTURE_HEIGHT);
+        std::vector<uint8_t> level0 = image(i, format);
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, i == 3 ? 4 : 3, w, h, format, GL_UNSIGNED_BYTE, level0.data());
+        for (int level = 0; level < 7; ++level) {
+            EXPECT_EQ(test::texImage(GL_TEXTURE_2D, textureBank.glName(i), GL_TEXTURE_2D, format, level),
+                      test::texImage(GL_TEXTURE_2D, reference, GL_TEXTURE_2D, format, level))
+                << textureBank.name(i) << " level " << level;
+        }
+        glDeleteTextures(1, &reference);
+    }
+}
+
 TEST_F(TextureBankTest, LoadingFrameComesAtEntryFourAndLogListsEveryName) {
     std::vector<PackEntrySpec> entries;
     for (int i = 0; i < 6; ++i) entries.push_back(plainEntry("L" + std::to_string(i) + ".BMP", 4, 4, {1, 1, 1}));
@@ -301,6 +337,32 @@ TEST_F(TextureBankTest, DamagedPackKeepsEveryIndexBeforeTheDamage) {
     EXPECT_EQ(textureBank.find("C.BMP"), 4);
     EXPECT_EQ(textureBank.width(3), 16);
     EXPECT_EQ(textureBank.width(4), 0);
+}
+
+// Payloads are decoded ahead of the uploads by worker threads; whatever
+// their number, damaged entries in the middle of the pack leave every entry
+// before and after them at its index with its own image.
+TEST_F(TextureBankTest, DamagedEntriesInTheMiddleKeepEveryIndexWithAnyNumberOfDecodeThreads) {
+    std::vector<PackEntrySpec> entries;
+    for (int i = 0; i < 14; ++i) {
+        const std::string name = "E" + std::to_string(i) + (i % 2 ? ".BWL" : ".BMP");
+        entries.push_back(plainEntry(name, 8 << (i % 3), 8, {uint8_t(16 * i), 0, 0}));
+    }
+    entries[6].payload = test::bmpPayload(1024, 512, test::flat({1, 1, 1}));  // larger than the pixel buffer
+    entries[7].payload[8] ^= 0xff;                                           // the BWL stream's magic
+    const int savedThreads = textureBank.decodeThreads();
+    for (int threads : {0, 1, 2, 5}) {
+        textureBank.setDecodeThreads(threads);
+        load(entries);
+        ASSERT_EQ(textureBank.count(), 14) << threads << " threads";
+        for (int i = 0; i < 14; ++i) {
+            EXPECT_EQ(textureBank.find(entries[i].name.c_str()), i) << threads << " threads";
+            const bool damaged = i == 6 || i == 7;
+            EXPECT_EQ(glWidth(i), damaged ? 0 : 8 << (i % 3)) << entries[i].name << ", " << threads << " threads";
+            if (!damaged) EXPECT_NEAR(image(i, GL_RGB)[0], 16 * i, 12) << entries[i].name << ", " << threads << " threads";
+        }
+    }
+    textureBank.setDecodeThreads(savedThreads);
 }
 
 }  // namespace

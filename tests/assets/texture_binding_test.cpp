@@ -53,8 +53,8 @@ protected:
         pack_ = test::buildPack({plainEntry("PLAIN.BMP", 4, 4, {1, 1, 1}), plainEntry("OTHER.BMP", 4, 4, {1, 1, 1}), seq,
                                  alpha, plainEntry("F0.BMP", 4, 4, {1, 1, 1}), plainEntry("F1.BMP", 4, 4, {1, 1, 1}),
                                  plainEntry("F2.BMP", 4, 4, {1, 1, 1}), plainEntry("F3.BMP", 4, 4, {1, 1, 1})});
-        savedHook_ = textureBank.showLoadingScreen;
-        textureBank.showLoadingScreen = nullptr;
+        savedHook_ = textureBank.loadingPictureReady;
+        textureBank.loadingPictureReady = nullptr;
         textureBank.reset();
         textureBank.loadPackBytes(pack_.data(), pack_.size());
         textureBank.resolveSequences();
@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         textureBank.releaseLayers();
         textureBank.invalidateBinding();
-        textureBank.showLoadingScreen = savedHook_;
+        textureBank.loadingPictureReady = savedHook_;
         glWindow.frameTime = 0;
     }
 

@@ -53,8 +53,8 @@ protected:
         test::PackEntrySpec seq = test::plainEntry("SEQ.BMP", 4, 4, {255, 255, 255});
         seq.frameNames = {"QUAD.BMP"};
         pack_ = test::buildPack({e, seq});
-        savedHook_ = textureBank.showLoadingScreen;
-        textureBank.showLoadingScreen = nullptr;
+        savedHook_ = textureBank.loadingPictureReady;
+        textureBank.loadingPictureReady = nullptr;
         textureBank.reset();
         textureBank.loadPackBytes(pack_.data(), pack_.size());
         textureBank.resolveSequences();
@@ -71,7 +71,7 @@ protected:
         glLoadIdentity();
         camera.ortho2D();
     }
-    void TearDown() override { textureBank.showLoadingScreen = savedHook_; }
+    void TearDown() override { textureBank.loadingPictureReady = savedHook_; }
 
 private:
     std::vector<uint8_t> pack_;

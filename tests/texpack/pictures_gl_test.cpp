@@ -40,10 +40,8 @@ float difference(texpack::Rgb a, texpack::Rgb b) {
     return (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 3;
 }
 
-// The bank's own loading-screen frame swaps buffers; the test draws the same
-// frame itself once the tiles are in GL, and reads it before the swap.
-void skipLoadingFrame() {}
-
+// The loading frame swaps buffers; the test draws the same frame itself once
+// the tiles are in GL, and reads it before the swap.
 std::vector<texpack::Rgb> drawLoadingFrame() {
     glWindow.beginFrame();
     drawLoadingScreen();
@@ -72,9 +70,7 @@ protected:
         std::string error;
         if (!texpack::writePack(entries, &pack, &error)) return;
         textureBank.reset();
-        textureBank.showLoadingScreen = skipLoadingFrame;
         textureBank.loadPackBytes(pack.data(), pack.size());
-        textureBank.showLoadingScreen = TextureBank::drawLoadingFrame;
     }
 };
 
