@@ -15,6 +15,8 @@ extern Vec3 scatterPoints[kScatterPointCount];  // x, z in [-4, 4), y in [-1, 1)
 extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
 
 void runStartup();
+// The start-up step that fills the two tables from the random sequence.
+void fillRandomTables();
 void drawLoadingScreen();
 
 // How long each start-up step took, in order (a diagnostic for tools).
