@@ -7,11 +7,20 @@
 // frames' measures.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <map>
+#include <cstdio>
 #include <set>
 #include <vector>
 
+#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "golden_compare.h"
 #include "support/show_renderer.h"
@@ -67,6 +76,57 @@ TEST(ShowContinuity, FramesAfterEveryCutMatchTheSameFramesRenderedAlone) {
         EXPECT_TRUE(result.matches()) << "at " << cut + comparedAfter(cut) << " ms, " << comparedAfter(cut)
                                       << " ms after the cut at " << cut << ": " << result.summary();
     }
+}
+
+// By hand, too long for every run (--gtest_also_run_disabled_tests): the
+// whole show played from 0 at VELTRANO_SHOW_STEP ms (default 500) passing
+// through every golden-frame time, each frame there compared with its
+// reviewed reference (a frame rendered alone). Prints every difference.
+png::Image* readBack = nullptr;
+
+void readBackBuffer() {
+    if (!readBack) return;
+    const int w = glWindow.width(), h = glWindow.height();
+    *readBack = {w, h, 3, std::vector<uint8_t>(size_t(w) * h * 3)};
+    std::vector<uint8_t> rows(readBack->pixels.size());
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = size_t(w) * 3;
+    for (int y = 0; y < h; ++y) std::memcpy(&readBack->pixels[stride * y], &rows[stride * (h - 1 - y)], stride);
+}
+
+TEST(ShowContinuity, DISABLED_GoldenFramesMatchTheWholeShowPlayedFromTheStart) {
+    const char* stepText = std::getenv("VELTRANO_SHOW_STEP");
+    const int64_t step = stepText ? std::atoll(stepText) : 500;
+    ASSERT_GT(step, 0);
+    std::set<int64_t> golden;
+    std::ifstream list(GOLDEN_DIR "/frames.txt");
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        long long time;
+        if (line[0] != '#' && fields >> time) golden.insert(time);
+    }
+    ASSERT_FALSE(golden.empty());
+    std::set<int64_t> times = golden;
+    for (int64_t t = 0; t <= *golden.rbegin(); t += step) times.insert(t);
+
+    showRenderer();
+    void (*rendererReadBack)() = glWindow.beforeSwap;
+    glWindow.beforeSwap = readBackBuffer;
+    for (int64_t t : times) {
+        png::Image frame;
+        readBack = golden.count(t) ? &frame : nullptr;
+        drawFrameAt(t);
+        if (!readBack) continue;
+        png::Image reference;
+        ASSERT_TRUE(png::read(GOLDEN_DIR "/reference/frame-" + std::to_string(t) + ".png", &reference));
+        const golden::Comparison result = golden::compare(frame, reference);
+        std::printf("%lld ms: %s\n", static_cast<long long>(t), result.summary().c_str());
+        EXPECT_TRUE(result.matches()) << "at " << t << " ms";
+    }
+    readBack = nullptr;
+    glWindow.beforeSwap = rendererReadBack;
 }
 
 }  // namespace
