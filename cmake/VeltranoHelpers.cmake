@@ -13,6 +13,8 @@ endfunction()
 # One GoogleTest executable, each test case registered with CTest. GL tests
 # link the support library, which opens a hidden window (starting Xvfb when
 # there is no display). Tests run in the run folder, beside the show's data.
+# Every case has a time limit, so a frame loop that never ends fails instead
+# of stalling the run.
 function(veltrano_test name)
   cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -21,7 +23,8 @@ function(veltrano_test name)
     target_link_libraries(${name} PRIVATE veltrano_test_support)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${VELTRANO_RUN_DIR} DISCOVERY_TIMEOUT 120)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${VELTRANO_RUN_DIR} DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 300)
 endfunction()
 
 # veltrano_benchmark(NAME SOURCES a.cpp [LIBS x y])

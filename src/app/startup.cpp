@@ -45,17 +45,6 @@ void compileWalkCycle() {
 // r / 32768 * span - span / 2: exact, since 32768 and the spans are powers of two.
 float draw(float span) { return float(demoRandom.next()) / 32768.0f * span - span / 2; }
 
-void fillRandomTables() {
-    for (Vec3& p : scatterPoints) {
-        const float x = draw(8), y = draw(2), z = draw(8);
-        p.set(x, y, z);
-    }
-    for (Vec3& v : jitterVectors) {
-        const float x = draw(2), y = draw(2), z = draw(2);
-        v.set(x, y, z);
-    }
-}
-
 void centreMeshes() {
     for (int index : {5, 6, 7}) meshBank.centre(index, 1, 1, 1);
     for (int index = 9; index <= 26; ++index) meshBank.centre(index, 1, 1, 1);
@@ -126,6 +115,17 @@ private:
 TextureMemory textureMemory;
 
 }  // namespace
+
+void fillRandomTables() {
+    for (Vec3& p : scatterPoints) {
+        const float x = draw(8), y = draw(2), z = draw(8);
+        p.set(x, y, z);
+    }
+    for (Vec3& v : jitterVectors) {
+        const float x = draw(2), y = draw(2), z = draw(2);
+        v.set(x, y, z);
+    }
+}
 
 const std::vector<StartupStep>& startupTimings() { return timings; }
 

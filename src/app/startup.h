@@ -15,6 +15,8 @@ extern Vec3 scatterPoints[kScatterPointCount];  // x, z in [-4, 4), y in [-1, 1)
 extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
 
 void runStartup();
+// The start-up step that fills the two tables from the random sequence.
+void fillRandomTables();
 void drawLoadingScreen();
 // The one loading frame: drawLoadingScreen inside a frame bracket. The
 // texture bank calls it as soon as the picture's tiles are loaded.

@@ -18,3 +18,14 @@ std::span<const ScheduleEntry> schedule();
 // True when T lies strictly inside the entry's window: a frame exactly on a
 // boundary runs neither neighbour.
 inline bool runsAt(const ScheduleEntry& entry, int64_t T) { return entry.start < T && T < entry.end; }
+
+// One call of a scene function as a schedule step makes it.
+struct SceneCall {
+    const void* scene;      // the function's address
+    int argumentCount;      // 0 to 2
+    int64_t arguments[2];   // local time first, then the extra argument
+};
+using SceneCallObserver = void (*)(const SceneCall&);
+// A test seam: while an observer is set, every step reports its scene call
+// to it in place of drawing; nullptr runs the scenes again.
+void observeSceneCalls(SceneCallObserver observer);

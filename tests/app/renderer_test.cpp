@@ -23,11 +23,12 @@ void expectUniform(const png::Image& image, int lo, int hi) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST(RendererTest, FramesWhereNoSceneDrawsAreWhiteOrBlack) {
+// No overlay covers these frames, so a scene drawn where none runs would show.
+TEST(RendererTest, FramesWhereNothingDrawsAreBlack) {
     const std::string dir = ::testing::TempDir();
     struct Case { int time; int lo, hi; } cases[] = {
-        {165000, 255, 255},  // the first white flash, at full strength
-        {50000, 0, 0},       // fade out and fade in meet: opaque black
+        {0, 0, 0},       // the clock's start: no window is open yet
+        {200500, 0, 0},  // after the END card, before the show closes
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/frame" + std::to_string(c.time) + ".png";
@@ -44,6 +45,7 @@ TEST(RendererTest, RangeWritesOneFilePerStepAndIsDeterministic) {
     png::Image a, b;
     ASSERT_TRUE(png::read(dir + "/frame-165000.png", &a));
     ASSERT_TRUE(png::read(dir + "/frame-165100.png", &b));
+    expectUniform(a, 255, 255);  // the first white flash at full strength over the cut
     ASSERT_EQ(run("--time 165100 --out " + dir + "/again.png"), 0);
     png::Image again;
     ASSERT_TRUE(png::read(dir + "/again.png", &again));

@@ -104,11 +104,12 @@ TEST(BitPlaneCoder, LargeMagnitudesUseAllPlanes) {
 }  // namespace
 
 // The portable and the BMI2 plane loops must agree on every block, whole or
-// damaged: same status, same coefficients. Where the CPU lacks BMI2 the
-// fastest choice is the portable loop and this compares it with itself.
+// damaged: same status, same coefficients. Where the CPU lacks BMI2 there
+// is nothing to compare, and the test says it skipped.
 TEST(BitPlaneCoder, BitInstructionSetsDecodeAlike) {
     using Ops = bwl::BitPlaneCoder::BitOps;
-    const Ops fastest = bwl::BitPlaneCoder::fastestBitOps();
+    if (bwl::BitPlaneCoder::fastestBitOps() == Ops::Portable) GTEST_SKIP() << "this CPU has no BMI2, POPCNT and LZCNT";
+    const Ops fastest = Ops::Bmi2;
     std::mt19937 random(11);
     for (uint32_t count : {5u, 64u, 65u, 12288u}) {
         std::vector<uint32_t> original(count);

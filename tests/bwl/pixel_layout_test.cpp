@@ -90,8 +90,10 @@ TEST(PixelWriter, LayoutsPackTheSameComponents) {
 // The hand-vectorised writers must write what the portable ones write, on
 // ordinary values, on values a hair either side of a whole number and of the
 // clamping limits, and on infinities and NaN; 1001 pixels leave a tail that
-// no full vector covers. Where the CPU lacks AVX-512 both sides are portable.
+// no full vector covers. Where the CPU lacks AVX-512 there is nothing to
+// compare, and the test says it skipped.
 TEST(PixelWriter, InstructionSetsWriteAlike) {
+    if (bwl::fastestPixelOps() == bwl::PixelOps::Portable) GTEST_SKIP() << "this CPU has no AVX-512 F and BW";
     std::mt19937 random(13);
     std::uniform_real_distribution<float> ordinary(-300.0f, 600.0f);
     const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -110,7 +112,8 @@ TEST(PixelWriter, InstructionSetsWriteAlike) {
             Bytes portable(size), fastest(size);
             bwl::writePixels(bwl::PixelLayout(layout), transform, planePointers, kCount, portable.data(),
                              bwl::PixelOps::Portable);
-            bwl::writePixels(bwl::PixelLayout(layout), transform, planePointers, kCount, fastest.data());
+            bwl::writePixels(bwl::PixelLayout(layout), transform, planePointers, kCount, fastest.data(),
+                             bwl::PixelOps::Avx512);
             EXPECT_EQ(portable, fastest) << layout << " " << transform;
         }
     }

@@ -1,14 +1,12 @@
 // Golden frames: veltrano-render draws the show at the times of frames.txt
-// and each frame is compared with its reviewed reference PNG. A pixel may
-// differ by a few levels (llvmpipe rounds differently across CPUs and Mesa
-// builds); a broken or missing scene element changes far more pixels than
-// the small share of outliers allowed. After an intended change to a scene
-// or an asset, tests/golden/regenerate.sh rewrites the references.
+// and each frame is compared with its reviewed reference PNG by the measures
+// of golden_compare.h. After an intended change to a scene or an asset,
+// tests/golden/regenerate.sh stages new frames with comparison sheets and
+// copies over the ones named.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,12 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "golden_compare.h"
 #include "png_io.h"
 
 namespace {
-
-constexpr int kChannelTolerance = 24;        // levels of 255 per channel
-constexpr double kOutlierShareLimit = 0.005;  // of all pixels
 
 struct GoldenFrame {
     long long time;
@@ -54,28 +50,6 @@ bool render(long long time, const std::string& path) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct Comparison {
-    long outliers = 0;
-    int worst = 0;
-    png::Image diff;  // per pixel the largest channel difference, amplified
-};
-
-Comparison compare(const png::Image& actual, const png::Image& reference) {
-    Comparison result;
-    result.diff = {actual.width, actual.height, 3, std::vector<uint8_t>(actual.pixels.size())};
-    const size_t pixels = size_t(actual.width) * actual.height;
-    for (size_t p = 0; p < pixels; ++p) {
-        int largest = 0;
-        for (int c = 0; c < 3; ++c)
-            largest = std::max(largest, std::abs(int(actual.pixels[p * 3 + c]) - int(reference.pixels[p * 3 + c])));
-        result.worst = std::max(result.worst, largest);
-        result.outliers += largest > kChannelTolerance;
-        const uint8_t shown = uint8_t(std::min(255, largest * 4));
-        for (int c = 0; c < 3; ++c) result.diff.pixels[p * 3 + c] = shown;
-    }
-    return result;
-}
-
 class GoldenFrameTest : public ::testing::TestWithParam<GoldenFrame> {};
 
 TEST_P(GoldenFrameTest, MatchesItsReviewedReference) {
@@ -95,15 +69,13 @@ TEST_P(GoldenFrameTest, MatchesItsReviewedReference) {
     ASSERT_EQ(actual.width, reference.width);
     ASSERT_EQ(actual.height, reference.height);
 
-    const Comparison result = compare(actual, reference);
-    const double share = double(result.outliers) / (double(actual.width) * actual.height);
-    if (share > kOutlierShareLimit) {
+    const golden::Comparison result = golden::compare(actual, reference);
+    if (!result.matches()) {
         const std::string diffPath = std::string(OUTPUT_DIR "/diff-") + frameFile(frame.time);
         png::write(diffPath, result.diff, &error);
-        ADD_FAILURE() << frame.scene << " at " << frame.time << " ms: " << result.outliers
-                      << " pixels differ by more than " << kChannelTolerance << " (" << share * 100
-                      << " %, largest " << result.worst << ")\nframe: " << actualPath
-                      << "\nreference: " << referencePath << "\ndifference: " << diffPath;
+        ADD_FAILURE() << frame.scene << " at " << frame.time << " ms: " << result.summary()
+                      << "\nframe: " << actualPath << "\nreference: " << referencePath
+                      << "\ndifference: " << diffPath;
     }
 }
 

@@ -10,21 +10,33 @@ TEST(DemoRandomTest, FollowsTheClassicRuntimeSequence) {
     EXPECT_EQ(random.next(), 41);  // state 2745024 after one step
     EXPECT_EQ(random.next(), 18467);
     EXPECT_EQ(random.next(), 6334);
-    for (int i = 0; i < 100000; ++i) {
-        const int r = random.next();
-        ASSERT_GE(r, 0);
-        ASSERT_LE(r, 32767);
-    }
+    for (int i = 3; i < 51000; ++i) random.next();
+    EXPECT_EQ(random.next(), 31931) << "value 51001, the first a scene draws";
 }
 
-// The tables are what the start-up's draws make of that sequence; the
-// start-up fills them with the same code (scatter x, y, z then jitter).
+// The start-up's own tables, read after its fill step. Every value is exact
+// (r / 4096 - 4 or r / 16384 - 1), from the draws 41, 18467, 6334 at the
+// start, the scatter table's last three 21793, 29788, 1446, the jitter
+// table's first three 13133, 14966, 5773 and last three 4276, 23701, 30120;
+// the scenes then go on from the 51001st draw, 31931.
 TEST(DemoRandomTest, StartupTablesHoldTheirExactValues) {
-    DemoRandom random;
-    const float firstX = float(random.next()) / 32768.0f * 8 - 4;
-    EXPECT_EQ(firstX, -3.989990234375f);
-    const float firstY = float(random.next()) / 32768.0f * 2 - 1;
-    EXPECT_EQ(firstY, 18467 / 16384.0f - 1);
+    demoRandom = DemoRandom();  // from state 1, as at the start-up
+    fillRandomTables();
+    const struct {
+        const char* what;
+        Vec3 actual, expected;
+    } cases[] = {
+        {"scatterPoints[0]", scatterPoints[0], {-3.989990234375f, 0.12713623046875f, -2.45361328125f}},
+        {"scatterPoints[15999]", scatterPoints[15999], {1.320556640625f, 0.818115234375f, -3.64697265625f}},
+        {"jitterVectors[0]", jitterVectors[0], {-0.19842529296875f, -0.0865478515625f, -0.64764404296875f}},
+        {"jitterVectors[999]", jitterVectors[999], {-0.739013671875f, 0.44659423828125f, 0.83837890625f}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.actual.x, c.expected.x) << c.what;
+        EXPECT_EQ(c.actual.y, c.expected.y) << c.what;
+        EXPECT_EQ(c.actual.z, c.expected.z) << c.what;
+    }
+    EXPECT_EQ(demoRandom.next(), 31931);
 }
 
 }  // namespace

@@ -57,13 +57,25 @@ TEST_F(WaterSceneStateTest, ScenesLeaveTheOverlaysAWorkingState) {
 }
 
 // Rising bubbles and flashing sparkles wrap their phase in one step, so a
-// local time far beyond the scene's window still finishes the frame.
+// local time far beyond the scene's window still finishes the frame: no GL
+// error, the frame's modelview matrix back, and a picture drawn.
 TEST_F(WaterSceneStateTest, FarTimesStillFinishTheFrame) {
+    const int64_t far = int64_t(1) << 40;
     for (const Scene& scene : kScenes) {
         SCOPED_TRACE(scene.name);
-        glWindow.frameTime = int64_t(1) << 40;
-        scene.draw(int64_t(1) << 40);
+        startCase();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        float before[16], after[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, before);
+        glWindow.frameTime = far;
+        scene.draw(far);
         glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glGetFloatv(GL_MODELVIEW_MATRIX, after);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]) << "modelview entry " << i;
+        const test::Picture picture;
+        EXPECT_GT(picture.maxChannel(0) + picture.maxChannel(1) + picture.maxChannel(2), 0) << "nothing drawn";
     }
 }
 

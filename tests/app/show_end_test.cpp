@@ -1,0 +1,87 @@
+// The show's own loop (runShow) ends with status 0 at the end of the show
+// and on a close request from the window manager. The start-up counts as
+// done and the clock is held past the last scene, so no scene draws.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/demo_clock.h"
+#include "app/gl_window.h"
+#include "app/main_loop.h"
+#include "platform/platform.h"
+
+// Last: X11's macros (None, Bool, ...) clash with names above.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+int framesDrawn = 0;
+int64_t clockStep = 0;
+
+constexpr int kFrameLimit = 1000;
+
+// After each frame the held clock moves on by clockStep. A loop that does
+// not end by itself is closed after kFrameLimit frames, so the test fails
+// on its counts instead of hanging.
+void countFrame() {
+    ++framesDrawn;
+    heldTime::set(glWindow.frameTime + clockStep);
+    if (framesDrawn == kFrameLimit) platform::postClose();
+}
+
+void startHeldClockAt(int64_t demoTime, int64_t step) {
+    std::string error;
+    ASSERT_TRUE(platform::ensureDisplay(&error)) << error;
+    demoClock.setSource(heldTime::source());
+    heldTime::set(0);
+    demoClock.calibrate();
+    demoClock.start();
+    heldTime::set(demoTime);
+    clockStep = step;
+    framesDrawn = 0;
+    glWindow.loaded = 1;
+    glWindow.beforeSwap = countFrame;
+}
+
+TEST(ShowEnd, TheShowEndsWithStatusZeroOnTheFirstFrameAfter203000) {
+    startHeldClockAt(202998, 1);
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_EQ(glWindow.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
+    EXPECT_EQ(framesDrawn, 4);
+}
+
+// What a window manager sends when the user closes the window.
+void sendWindowManagerClose() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info)) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display* display = info.info.x11.display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+void countFrameAndCloseOnTheThird() {
+    countFrame();
+    if (framesDrawn == 3) sendWindowManagerClose();
+}
+
+TEST(ShowEnd, AWindowManagerCloseEndsTheShowWithStatusZero) {
+    startHeldClockAt(200500, 0);  // between the last scene and the end: nothing ends the show by itself
+    glWindow.beforeSwap = countFrameAndCloseOnTheThird;
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_GE(framesDrawn, 3);
+    EXPECT_LT(framesDrawn, kFrameLimit) << "the close took too many frames to arrive";
+    EXPECT_FALSE(platform::windowOpen());
+}
+
+}  // namespace
