@@ -38,12 +38,13 @@ TEST(RendererTest, FramesWhereNoSceneDrawsAreWhiteOrBlack) {
     }
 }
 
-TEST(RendererTest, RangeWritesOneFilePerStepAndIsDeterministic) {
+// Range files are numbered in order from 1: 164900, 165000, 165100 ms.
+TEST(RendererTest, RangeWritesOneNumberedFilePerStepAndIsDeterministic) {
     const std::string dir = ::testing::TempDir() + "/range";
     ASSERT_EQ(run("--from 164900 --to 165100 --step 100 --out-dir " + dir), 0);
     png::Image a, b;
-    ASSERT_TRUE(png::read(dir + "/frame-165000.png", &a));
-    ASSERT_TRUE(png::read(dir + "/frame-165100.png", &b));
+    ASSERT_TRUE(png::read(dir + "/frame-000002.png", &a));
+    ASSERT_TRUE(png::read(dir + "/frame-000003.png", &b));
     ASSERT_EQ(run("--time 165100 --out " + dir + "/again.png"), 0);
     png::Image again;
     ASSERT_TRUE(png::read(dir + "/again.png", &again));
