@@ -30,7 +30,8 @@ bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
     std::string detail;
     const platform::WindowResult result = platform::openWindow(request, &detail);
     if (result != platform::WindowResult::Ok) {
-        std::fprintf(stderr, "%s (%s)\n", failureText(result), detail.c_str());
+        if (result == platform::WindowResult::NoVideo) std::fprintf(stderr, "%s\n", detail.c_str());
+        else std::fprintf(stderr, "%s (%s)\n", failureText(result), detail.c_str());
         if (errorBox) platform::showErrorBox("Error", failureText(result));
         running = 0;
         return false;

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 
 MusicPlayer musicPlayer;
@@ -17,9 +19,23 @@ void reportSilence(const char* why, const char* detail) {
     std::fprintf(stderr, "no sound: %s (%s)\n", why, detail);
 }
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA (loaded by SDL) prints its own errors, several lines when there is no
+// sound card; the show's one line says it all. ALSA's error handler is
+// global to the library, so one set here also holds for SDL's copy.
+void silenceAlsaErrors() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(ignoreAlsaError);
+}
+
 }  // namespace
 
 void MusicPlayer::play(const char* fileName) {
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return reportSilence("no audio device", SDL_GetError());
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0)

@@ -55,12 +55,12 @@ void uploadVolume(const dds::Volume& volume, bool mipmaps) {
 uint32_t loadDdsVolume(bool mipmaps, const char* fileName) {
     TextFile file(fileName);
     if (file.data() == nullptr) {
-        std::fprintf(stderr, "volume texture %s: cannot be read\n", fileName);
+        std::fprintf(stderr, "volume texture %s: cannot be read\n", file.path().c_str());
         return 0;
     }
     dds::Volume volume = dds::parseVolume(file.data(), static_cast<size_t>(file.length()));
     if (!volume.ok()) {
-        std::fprintf(stderr, "volume texture %s: %s\n", fileName, volume.problem);
+        std::fprintf(stderr, "volume texture %s: %s\n", file.path().c_str(), volume.problem);
         return 0;
     }
     GLuint texture = 0;

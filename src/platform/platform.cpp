@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
@@ -48,8 +50,14 @@ SDL_Window* createShowWindow(const WindowRequest& request, Uint32 flags) {
 }  // namespace
 
 WindowResult openWindow(const WindowRequest& request, std::string* detail) {
+    // X11 only: SDL's other drivers (Wayland, offscreen) would fail later
+    // with messages that hide the real cause, a display that is not there.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        if (detail) *detail = SDL_GetError();
+        const char* display = std::getenv("DISPLAY");
+        if (detail)
+            *detail = display && *display ? std::string("cannot open the display ") + display
+                                          : std::string("no display: DISPLAY is not set");
         return WindowResult::NoVideo;
     }
     closeEvent = SDL_RegisterEvents(1);

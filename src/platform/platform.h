@@ -51,8 +51,9 @@ int64_t performanceFrequency();
 // Milliseconds since start-up (the system tick count the billboards scroll by).
 uint32_t tickCount();
 
-// Makes sure X clients have a display: when DISPLAY is unset, starts a private
-// Xvfb (stopped at exit) and points DISPLAY at it. False if none can be had.
+// Makes sure X clients have a display: when DISPLAY is unset or its server
+// does not answer, starts a private Xvfb (stopped at exit) and points DISPLAY
+// at it. False if none can be had.
 bool ensureDisplay(std::string* detail);
 
 }  // namespace platform

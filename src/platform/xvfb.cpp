@@ -1,7 +1,9 @@
 // A private X server for headless runs (tests, offline rendering): started on
-// demand when no display is set, stopped when the process exits.
+// demand when no display is set or the one set does not answer, stopped when
+// the process exits.
 #include "platform/platform.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 
 #include <csignal>
@@ -69,11 +71,20 @@ bool startServer(std::string* display, std::string* detail) {
     return true;
 }
 
+// True when DISPLAY names an X server that accepts a connection.
+bool displayAnswers() {
+    const char* current = std::getenv("DISPLAY");
+    if (!current || !*current) return false;
+    Display* connection = XOpenDisplay(current);
+    if (!connection) return false;
+    XCloseDisplay(connection);
+    return true;
+}
+
 }  // namespace
 
 bool ensureDisplay(std::string* detail) {
-    const char* current = std::getenv("DISPLAY");
-    if (current && *current) return true;
+    if (displayAnswers()) return true;
     std::string display, why;
     if (!startServer(&display, &why)) {
         if (detail) *detail = why;

@@ -65,10 +65,20 @@ bool ShaderLibrary::init() {
 }
 
 bool ShaderLibrary::loadAll() {
-    if (!shaderObjectsSupported()) return false;
+    loadProblem_.clear();
+    if (!shaderObjectsSupported()) {
+        loadProblem_ = "the GL driver has no GLSL shader objects: the scenes draw without their programs";
+        return false;
+    }
     const TextFile file(kListPath, shadersrc::kMaxListBytes);
-    if (file.data() == nullptr) return false;
+    if (file.data() == nullptr) {
+        loadProblem_ = std::string("cannot read the shader list ") + kListPath + ": the scenes draw without their programs";
+        return false;
+    }
     const shadersrc::ShaderList list = shadersrc::parseShaderList(file.data(), static_cast<size_t>(file.length()));
+    int usable = 0;
+    for (const shadersrc::ListLine& line : list.lines) usable += line.usable;
+    int loaded = 0;
     for (size_t i = 0; i < list.lines.size(); ++i) {
         const shadersrc::ListLine& line = list.lines[i];
         if (!line.usable) {
@@ -77,13 +87,14 @@ bool ShaderLibrary::loadAll() {
             add("");
             continue;
         }
-        if (!loadProgram(line.name)) return false;
+        if (!loadProgram(line.name)) break;
+        ++loaded;
     }
-    if (!list.complete) {
-        logText("Skipped the lines after line " + std::to_string(shadersrc::kMaxListLines) + "\n");
-        return false;
-    }
-    return true;
+    if (!list.complete) logText("Skipped the lines after line " + std::to_string(shadersrc::kMaxListLines) + "\n");
+    if (loaded < int(list.lines.size()) || !list.complete)
+        loadProblem_ = std::to_string(loaded) + " of the " + std::to_string(list.lines.size()) + (list.complete ? "" : "+") +
+                       " listed shader programs loaded (details in " + kLogPath + ")";
+    return loaded == usable && list.complete;
 }
 
 bool ShaderLibrary::loadProgram(const std::string& name) {

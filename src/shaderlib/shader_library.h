@@ -27,6 +27,9 @@ public:
     // Loads every program of "shaders.cfg"; true when the whole list was
     // processed, false at the first program that fails to load.
     bool loadAll();
+    // After init(): "" when every listed program loaded, else one line saying
+    // how many did (or that the list is unreadable), pointing at "shaders.log".
+    const std::string& loadProblem() const { return loadProblem_; }
     // lookup(), or add() of a name not yet known: never -1.
     int find(const char* name);
 
@@ -52,6 +55,8 @@ public:
 private:
     bool loadProgram(const std::string& name);
     int uniformLocation(int index, const char* name) const;
+
+    std::string loadProblem_;
 };
 
 extern ShaderLibrary shaderLibrary;

@@ -39,12 +39,13 @@ TEST(RendererTest, FramesWhereNothingDrawsAreBlack) {
     }
 }
 
-TEST(RendererTest, RangeWritesOneFilePerStepAndIsDeterministic) {
+// Range files are numbered in order from 1: 164900, 165000, 165100 ms.
+TEST(RendererTest, RangeWritesOneNumberedFilePerStepAndIsDeterministic) {
     const std::string dir = ::testing::TempDir() + "/range";
     ASSERT_EQ(run("--from 164900 --to 165100 --step 100 --out-dir " + dir), 0);
     png::Image a, b;
-    ASSERT_TRUE(png::read(dir + "/frame-165000.png", &a));
-    ASSERT_TRUE(png::read(dir + "/frame-165100.png", &b));
+    ASSERT_TRUE(png::read(dir + "/frame-000002.png", &a));
+    ASSERT_TRUE(png::read(dir + "/frame-000003.png", &b));
     expectUniform(a, 255, 255);  // the first white flash at full strength over the cut
     ASSERT_EQ(run("--time 165100 --out " + dir + "/again.png"), 0);
     png::Image again;

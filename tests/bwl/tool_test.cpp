@@ -88,8 +88,21 @@ TEST_F(BwlTool, BadInputExitsWithOne) {
     EXPECT_EQ(runTool("decode " + path("in.png") + " " + path("x.png")), 1);  // not a BWL stream
     EXPECT_EQ(runTool("encode " + path("missing.png") + " " + path("x.bwl")), 1);
     EXPECT_EQ(runTool("info " + path("cut.bwl")), 1);
-    EXPECT_EQ(runTool("frobnicate"), 1);
     EXPECT_FALSE(fs::exists(path("x.png")));
+}
+
+// A wrong command line is a usage error (2) naming the argument; a quality
+// outside 0.01 ... 100 (or not a number at all) is refused before any work.
+TEST_F(BwlTool, BadCommandLinesExitWithTwo) {
+    const std::string files = " " + path("in.png") + " " + path("q.bwl");
+    const std::string cases[] = {"frobnicate", "", "encode" + files + " extra", "encode --quality nan" + files,
+                                 "encode --quality inf" + files, "encode --quality 1e30" + files,
+                                 "encode --quality 0" + files, "encode --quality -1" + files, "decode --raw", "info"};
+    for (const std::string& arguments : cases) {
+        EXPECT_EQ(runTool(arguments), 2) << arguments;
+        EXPECT_NE(toolOutput().find("bwl: "), std::string::npos) << arguments;
+    }
+    EXPECT_FALSE(fs::exists(path("q.bwl")));
 }
 
 }  // namespace

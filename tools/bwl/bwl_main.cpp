@@ -1,9 +1,11 @@
 // bwl: the codec on the command line.
-//   bwl encode [--quality Q] IN.png OUT.bwl   PNG (grey, grey+alpha, RGB, RGBA) to BWL
+//   bwl encode [--quality Q] IN.png OUT.bwl   PNG (grey, grey+alpha, RGB, RGBA) to BWL;
+//                                             Q scales the quantiser steps, 0.01 to 100, 1 by default
 //   bwl decode IN.bwl OUT.png                 BWL to PNG in the stream's channels
 //   bwl decode --raw IN.bwl OUT.raw           exactly the texture bank's bytes (BGR, depth 0)
 //   bwl info IN.bwl                           header, channels, bands and sizes
-// Exit code 0 on success, 1 with a message on stderr otherwise.
+// Exit code 0 on success, 2 for a wrong command line, 1 for a failure, each
+// with one line on stderr.
 // Depends on: bwl/ (codec), png_io (veltrano_png).
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +15,42 @@
 #include "bwl/bwl_decoder.h"
 #include "bwl/bwl_encoder.h"
 #include "bwl/stream_info.h"
+#include "command_line.h"
 #include "png_io.h"
 
 namespace {
 
 constexpr long kMaxInputBytes = 256L << 20;
 
-const char* const kUsage =
-    "usage: bwl encode [--quality Q] IN.png OUT.bwl\n"
-    "       bwl decode IN.bwl OUT.png\n"
-    "       bwl decode --raw IN.bwl OUT.raw\n"
-    "       bwl info IN.bwl\n";
+constexpr float kMinQuality = 0.01f, kMaxQuality = 100.0f;
+
+struct BwlCommand {
+    enum What { kEncode, kDecode, kInfo } what = kInfo;
+    std::string in, out;
+    float quality = 1.0f;
+    bool raw = false;
+};
+
+cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* command) {
+    CLI::App app("The BWL image codec on the command line.", "bwl");
+    app.require_subcommand(1);
+    CLI::App* encode = app.add_subcommand("encode", "PNG (grey, grey+alpha, RGB, RGBA) to BWL");
+    encode->add_option("--quality", command->quality,
+                       "scales the quantiser steps: smaller is finer and larger, larger coarser and smaller")
+        ->check(cli::realNumber(kMinQuality, kMaxQuality))
+        ->capture_default_str();
+    encode->add_option("IN.png", command->in)->required();
+    encode->add_option("OUT.bwl", command->out)->required();
+    CLI::App* decode = app.add_subcommand("decode", "BWL to PNG in the stream's channels");
+    decode->add_flag("--raw", command->raw, "write exactly the texture bank's bytes (BGR, depth 0)");
+    decode->add_option("IN.bwl", command->in)->required();
+    decode->add_option("OUT", command->out)->required();
+    CLI::App* info = app.add_subcommand("info", "header, channels, bands and sizes");
+    info->add_option("IN.bwl", command->in)->required();
+    const cli::Outcome outcome = cli::parse(app, args);
+    command->what = encode->parsed() ? BwlCommand::kEncode : decode->parsed() ? BwlCommand::kDecode : BwlCommand::kInfo;
+    return outcome;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "bwl: %s\n", message.c_str());
@@ -176,17 +203,12 @@ int infoCommand(const std::string& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "encode") return encodeCommand(args[1], args[2], 1.0f);
-    if (args.size() == 5 && args[0] == "encode" && args[1] == "--quality") {
-        char* end = nullptr;
-        const float quality = std::strtof(args[2].c_str(), &end);
-        if (*end != '\0' || !(quality > 0)) return fail("quality must be a positive number");
-        return encodeCommand(args[3], args[4], quality);
+    BwlCommand command;
+    const cli::Outcome outcome = parseCommand(cli::arguments(argc, argv), &command);
+    if (!outcome.run()) return cli::finish("bwl", outcome);
+    switch (command.what) {
+        case BwlCommand::kEncode: return encodeCommand(command.in, command.out, command.quality);
+        case BwlCommand::kDecode: return decodeCommand(command.in, command.out, command.raw);
+        default: return infoCommand(command.in);
     }
-    if (args.size() == 3 && args[0] == "decode") return decodeCommand(args[1], args[2], false);
-    if (args.size() == 4 && args[0] == "decode" && args[1] == "--raw") return decodeCommand(args[2], args[3], true);
-    if (args.size() == 2 && args[0] == "info") return infoCommand(args[1]);
-    std::fputs(kUsage, stderr);
-    return 1;
 }

@@ -5,8 +5,10 @@
 // --eye the camera stands at that point (model units) and looks out along
 // +z, +x, -z and -x, for meshes seen from inside. Back faces are culled with
 // the show's clockwise winding, so a mesh wound the wrong way shows holes.
+// Each quarter is labelled with its view; --list prints the pack's names.
 // Depends on the engine's GL window, mesh bank and texture bank, and png_io.
 #include <GL/glew.h>
+#include <GL/freeglut.h>
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "assets/texture_bank.h"
 #include "meshes/mesh_bank.h"
 #include "platform/platform.h"
+#include "command_line.h"
 #include "png_io.h"
 
 namespace {
@@ -28,30 +31,32 @@ struct Options {
     std::string name, output;
     std::string models = VELTRANO_DEFAULT_MODEL_PACK;
     std::string textures = VELTRANO_DEFAULT_TEXTURE_PACK;
-    bool inside = false;
+    std::string eyeText;
+    bool inside = false, list = false;
     float eye[3] = {0, 0, 0};
 };
 
-bool parseArguments(int argc, char** argv, Options* options) {
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--eye" && hasValue) {
-            options->inside = std::sscanf(argv[++i], "%f,%f,%f", &options->eye[0], &options->eye[1], &options->eye[2]) == 3;
-            if (!options->inside) return false;
-        } else if (arg == "--models" && hasValue) {
-            options->models = argv[++i];
-        } else if (arg == "--textures" && hasValue) {
-            options->textures = argv[++i];
-        } else {
-            positional.push_back(arg);
-        }
+// The command line: a mesh name and an output picture, or --list.
+cli::Outcome parseArguments(const std::vector<std::string>& args, Options* options) {
+    CLI::App app("Renders one mesh of the model pack from four angles into an 800 x 600 PNG.", "veltrano-meshview");
+    app.add_option("NAME", options->name, "the mesh's name (see --list)");
+    app.add_option("OUT", options->output, "the PNG file to write");
+    app.add_flag("--list", options->list, "print the names of the pack's meshes and stop");
+    app.add_option("--eye", options->eyeText, "stand inside at X,Y,Z (model units) and look out four ways");
+    app.add_option("--models", options->models, "the model pack")->capture_default_str();
+    app.add_option("--textures", options->textures, "the texture pack")->capture_default_str();
+    const cli::Outcome parsed = cli::parse(app, args);
+    if (!parsed.run()) return parsed;
+    if (!options->eyeText.empty()) {
+        char end = 0;
+        options->inside = std::sscanf(options->eyeText.c_str(), "%f,%f,%f%c", &options->eye[0], &options->eye[1],
+                                      &options->eye[2], &end) == 3;
+        for (float v : options->eye) options->inside = options->inside && std::isfinite(v);
+        if (!options->inside) return cli::usageError("--eye: '" + options->eyeText + "' is not X,Y,Z (three numbers)");
     }
-    if (positional.size() != 2) return false;
-    options->name = positional[0];
-    options->output = positional[1];
-    return true;
+    if (options->list) return {};
+    if (options->name.empty() || options->output.empty()) return cli::usageError("give a mesh NAME and an OUT.png file (or --list)");
+    return {};
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {
@@ -63,18 +68,47 @@ struct View {
     float eye[3], target[3];
 };
 
-// Four views of a mesh centred on the origin, far enough for its bounds.
+// Four views of a mesh, aimed at the middle of its bounds from just far
+// enough for their sphere to fill the 40-degree view.
 std::vector<View> outsideViews(const MeshBounds& b) {
     float radius = 0.5f * std::sqrt((b.maxX - b.minX) * (b.maxX - b.minX) + (b.maxY - b.minY) * (b.maxY - b.minY) +
                                     (b.maxZ - b.minZ) * (b.maxZ - b.minZ));
     float distance = radius / std::sin(20.0f * 3.14159265f / 180.0f) * 1.02f;
+    const float centre[3] = {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, (b.minZ + b.maxZ) / 2};
     const float directions[4][3] = {{0.25f, 0.3f, 1}, {1, 0.25f, -0.1f}, {-0.6f, 1.1f, 0.7f}, {-0.7f, 0.2f, -1}};
     std::vector<View> views;
     for (const auto& d : directions) {
         float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        views.push_back({{d[0] / l * distance, d[1] / l * distance, d[2] / l * distance}, {0, 0, 0}});
+        views.push_back({{centre[0] + d[0] / l * distance, centre[1] + d[1] / l * distance, centre[2] + d[2] / l * distance},
+                         {centre[0], centre[1], centre[2]}});
     }
     return views;
+}
+
+// The view's name in the top-left corner of its quarter (GLUT's bitmap font).
+void drawLabel(const char* label, int x, int y, int h) {
+    static const bool glutReady = [] {
+        int argc = 1;
+        char name[] = "veltrano-meshview";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        return true;
+    }();
+    (void)glutReady;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, glWindow.width(), 0, glWindow.height());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, glWindow.width(), glWindow.height());
+    glColor3ub(255, 255, 160);
+    glRasterPos2i(x + 8, y + h - 20);
+    for (const char* c = label; *c; ++c) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *c);
+    glPopAttrib();
 }
 
 std::vector<View> insideViews(const float eye[3]) {
@@ -135,38 +169,56 @@ png::Image readBack() {
     return image;
 }
 
+// Every mesh name of the loaded pack, one per line, or joined by ", ".
+std::string meshNames(const char* separator) {
+    std::string names;
+    for (int i = 0; i < meshBank.count(); ++i) names += std::string(i ? separator : "") + meshBank.records[size_t(i)].name;
+    return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const program = "veltrano-meshview";
     Options options;
-    if (!parseArguments(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: veltrano-meshview NAME OUT.png [--eye X,Y,Z] [--models FILE] [--textures FILE]\n");
-        return 2;
+    cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
+    std::vector<uint8_t> models;
+    if (outcome.run()) {
+        models = readFile(options.models);
+        if (models.empty()) outcome = cli::failure("--models: cannot read " + options.models);
+    }
+    if (outcome.run() && !options.list) {
+        const std::string problem = cli::fileOutputProblem(options.output);
+        if (!problem.empty()) outcome = cli::failure("OUT: " + problem);
+    }
+    if (outcome.run()) {  // names need no GL: checked before any window opens
+        meshBank.reportProblems = false;
+        meshBank.parsePack(models.data(), models.size());
+        meshBank.reportProblems = true;
+        if (!options.list && meshBank.find(options.name.c_str()) < 0)
+            outcome = cli::failure("no mesh named " + options.name + "; the pack has: " + meshNames(", "));
+    }
+    if (!outcome.run()) return cli::finish(program, outcome);
+    if (options.list) {
+        std::printf("%s\n", meshNames("\n").c_str());
+        return 0;
     }
     std::string error;
     if (!platform::ensureDisplay(&error)) {
-        std::fprintf(stderr, "veltrano-meshview: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 1;
     }
     glWindow.setVirtualSize();
     if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano meshview"}, false)) {
-        std::fprintf(stderr, "veltrano-meshview: cannot open a GL window\n");
+        std::fprintf(stderr, "%s: cannot open a GL window\n", program);
         return 1;
     }
-    std::vector<uint8_t> textures = readFile(options.textures), models = readFile(options.models);
-    if (models.empty()) {
-        std::fprintf(stderr, "veltrano-meshview: cannot read %s\n", options.models.c_str());
-        return 1;
-    }
+    std::vector<uint8_t> textures = readFile(options.textures);
     textureBank.reset();
     if (!textures.empty()) textureBank.loadPackBytes(textures.data(), textures.size());
     meshBank.loadPackBytes(models.data(), models.size());
     meshBank.resolveTextures();
     const int mesh = meshBank.find(options.name.c_str());
-    if (mesh < 0) {
-        std::fprintf(stderr, "veltrano-meshview: no mesh named %s\n", options.name.c_str());
-        return 1;
-    }
 
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -174,7 +226,13 @@ int main(int argc, char** argv) {
     const MeshBounds& bounds = meshBank.bounds[mesh];
     std::vector<View> views = options.inside ? insideViews(options.eye) : outsideViews(bounds);
     const int w = glWindow.width() / 2, h = glWindow.height() / 2;
-    for (int k = 0; k < 4; ++k) drawView(mesh, views[k], bounds, options.inside, (k % 2) * w, (1 - k / 2) * h, w, h);
+    const char* const outsideLabels[4] = {"front", "right side", "from above, left", "back"};
+    const char* const insideLabels[4] = {"looking +z", "looking +x", "looking -z", "looking -x"};
+    for (int k = 0; k < 4; ++k) {
+        const int x = (k % 2) * w, y = (1 - k / 2) * h;
+        drawView(mesh, views[k], bounds, options.inside, x, y, w, h);
+        drawLabel((options.inside ? insideLabels : outsideLabels)[k], x, y, h);
+    }
     glFinish();
     glWindow.restoreViewport();
     if (!png::write(options.output, readBack(), &error)) {

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "catalog.h"
 #include "pack_writer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: veltrano-modelpack OUT.pak\n");
-        return 2;
-    }
+    std::string outPath;
+    const cli::Outcome outcome = cli::parseOutputFile("veltrano-modelpack", "Models the show's meshes into the model pack.",
+                                                      "OUT.pak", cli::arguments(argc, argv), &outPath);
+    if (!outcome.run()) return cli::finish("veltrano-modelpack", outcome);
     std::vector<modelpack::Mesh> meshes;
     std::vector<uint8_t> pack;
     std::string error;
@@ -20,10 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veltrano-modelpack: %s\n", error.c_str());
         return 1;
     }
-    std::ofstream out(argv[1], std::ios::binary);
+    std::ofstream out(outPath.c_str(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
     if (!out.flush()) {
-        std::fprintf(stderr, "veltrano-modelpack: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "veltrano-modelpack: cannot write %s\n", outPath.c_str());
         return 1;
     }
     std::printf("veltrano-modelpack: %zu meshes, %zu bytes\n", meshes.size(), pack.size());

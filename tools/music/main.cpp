@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "mp3_encoder.h"
 #include "preview.h"
 #include "renderer.h"
@@ -22,20 +24,23 @@ struct Options {
   std::string previewPath;
 };
 
-bool parseArguments(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--wav" && i + 1 < argc) {
-      options->wavPath = argv[++i];
-    } else if (arg == "--preview" && i + 1 < argc) {
-      options->previewPath = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && options->mp3Path.empty()) {
-      options->mp3Path = arg;
-    } else {
-      return false;
-    }
+// The command line; every output's folder is checked before the seconds
+// of rendering.
+cli::Outcome parseArguments(const std::vector<std::string>& args, Options* options) {
+  CLI::App app("Renders the show's soundtrack as a 192 kbit/s MP3 file.", "veltrano-music");
+  app.add_option("OUT.mp3", options->mp3Path, "the MP3 file to write")->required();
+  app.add_option("--wav", options->wavPath, "also write a 16-bit WAV file");
+  app.add_option("--preview", options->previewPath, "also draw an overview picture (PNG)");
+  const cli::Outcome parsed = cli::parse(app, args);
+  if (!parsed.run()) return parsed;
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"OUT.mp3", &options->mp3Path}, {"--wav", &options->wavPath}, {"--preview", &options->previewPath}};
+  for (const auto& [name, path] : outputs) {
+    if (path->empty()) continue;
+    const std::string problem = cli::fileOutputProblem(*path);
+    if (!problem.empty()) return cli::failure(std::string(name) + ": " + problem);
   }
-  return !options->mp3Path.empty();
+  return {};
 }
 
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -50,10 +55,8 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parseArguments(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: veltrano-music OUT.mp3 [--wav OUT.wav] [--preview OUT.png]\n");
-    return 2;
-  }
+  const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
+  if (!outcome.run()) return cli::finish("veltrano-music", outcome);
   music::StereoAudio audio;
   std::string error;
   if (!music::renderSong(music::soundtrack(), music::RenderSettings{}, &audio, &error)) {

@@ -1,85 +1,24 @@
-// veltrano-render: the show's frames as PNG files, headless.
-//   veltrano-render --time MS --out FILE.png
-//   veltrano-render --from MS --to MS --step MS --out-dir DIR
+// veltrano-render: the show's frames as PNG files, headless. Every argument
+// is checked, and the outputs prepared, before the show's start-up; a range
+// is rendered and written one frame at a time.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "offline_renderer.h"
+#include "render_options.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: veltrano-render [--timings] --time MS --out FILE.png\n"
-    "       veltrano-render [--timings] --from MS --to MS --step MS --out-dir DIR\n"
-    "       veltrano-render [--timings] --loading-screen --out FILE.png\n"
-    "Renders frames of the show at DemoTime MS (milliseconds, 0 or more) into\n"
-    "800 x 600 PNG files; a range writes DIR/frame-<MS>.png for each frame;\n"
-    "--loading-screen writes the picture shown while the show loads.\n"
-    "--timings prints how long each start-up step took.\n";
+constexpr char kProgram[] = "veltrano-render";
 
-struct Arguments {
-    int64_t time = -1, from = -1, to = -1, step = -1;
-    std::string out, outDir;
-    bool loadingScreen = false, timings = false;
-};
-
-bool parseMilliseconds(const char* text, int64_t* value) {
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < 0) return false;
-    *value = parsed;
-    return true;
-}
-
-bool parse(int argc, char** argv, Arguments* args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--timings" || flag == "--loading-screen") {
-            (flag == "--timings" ? args->timings : args->loadingScreen) = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const char* value = argv[++i];
-        bool ok = true;
-        if (flag == "--time") ok = parseMilliseconds(value, &args->time);
-        else if (flag == "--from") ok = parseMilliseconds(value, &args->from);
-        else if (flag == "--to") ok = parseMilliseconds(value, &args->to);
-        else if (flag == "--step") ok = parseMilliseconds(value, &args->step);
-        else if (flag == "--out") args->out = value;
-        else if (flag == "--out-dir") args->outDir = value;
-        else return false;
-        if (!ok) return false;
-    }
-    const bool noRange = args->from < 0 && args->to < 0 && args->step < 0 && args->outDir.empty();
-    const bool single = !args->loadingScreen && args->time >= 0 && !args->out.empty() && noRange;
-    const bool loading = args->loadingScreen && args->time < 0 && !args->out.empty() && noRange;
-    const bool range = !args->loadingScreen && args->time < 0 && args->out.empty() && args->from >= 0 &&
-                       args->to >= args->from && args->step > 0 && !args->outDir.empty();
-    return single || loading || range;
-}
-
-struct Output {
-    std::string singleFile, folder;
-    bool failed = false;
-};
-
-void writeFrame(int64_t time, const png::Image& frame, void* user) {
-    Output& output = *static_cast<Output*>(user);
-    const std::string path = output.singleFile.empty()
-        ? output.folder + "/frame-" + std::to_string(time) + ".png"
-        : output.singleFile;
+bool writeFrame(const std::string& path, const png::Image& frame) {
     std::string error;
-    if (!png::write(path, frame, &error)) {
-        std::fprintf(stderr, "veltrano-render: %s\n", error.c_str());
-        output.failed = true;
-    } else if (output.singleFile.empty()) {
-        std::fprintf(stderr, "\rframe %lld", static_cast<long long>(time));
-    }
+    if (png::write(path, frame, &error)) return true;
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return false;
 }
 
 void printTimings() {
@@ -91,36 +30,46 @@ void printTimings() {
     std::printf("%-32s %9.1f ms\n", "start-up", total);
 }
 
+// Renders the range frame by frame, stopping at the first file it cannot write.
+bool renderRange(OfflineRenderer& renderer, const RenderOptions& options, const std::string& folder) {
+    const int64_t count = options.frameCount();
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t time = options.frameTime(i);
+        if (i == 0) playPreRoll(time);
+        if (!writeFrame(folder + "/" + rangeFrameName(i), renderer.renderFrame(time))) return false;
+        std::fprintf(stderr, "\rframe %lld of %lld (%lld ms)", static_cast<long long>(i + 1),
+                     static_cast<long long>(count), static_cast<long long>(time));
+    }
+    std::fputc('\n', stderr);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments args;
-    if (!parse(argc, argv, &args)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    RenderOptions options;
+    cli::Outcome outcome = parseRenderCommand(cli::arguments(argc, argv), &options);
+    if (outcome.run()) outcome = prepareRenderOutputs(options);
+    if (!outcome.run()) return cli::finish(kProgram, outcome);
     // Output paths are the caller's; the program then works in its own folder.
-    Output output;
-    std::vector<int64_t> times;
-    if (!args.out.empty()) {
-        output.singleFile = std::filesystem::absolute(args.out).string();
-        if (!args.loadingScreen) times.push_back(args.time);
-    } else {
-        output.folder = std::filesystem::absolute(args.outDir).string();
-        std::error_code ignored;
-        std::filesystem::create_directories(output.folder, ignored);
-        for (int64_t t = args.from; t <= args.to; t += args.step) times.push_back(t);
-    }
-    if (!enterProgramFolder()) std::fprintf(stderr, "veltrano-render: cannot enter the program's folder\n");
+    const std::string out = options.out.empty() ? "" : std::filesystem::absolute(options.out).string();
+    const std::string folder = options.outDir.empty() ? "" : std::filesystem::absolute(options.outDir).string();
+    if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
     OfflineRenderer renderer;
     std::string error;
     if (!renderer.open(&error)) {
-        std::fprintf(stderr, "veltrano-render: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    if (args.timings) printTimings();
-    if (args.loadingScreen) writeFrame(0, renderer.loadingFrame(), &output);
-    renderer.render(times, args.step, writeFrame, &output);
-    if (output.singleFile.empty()) std::fputc('\n', stderr);
-    return output.failed ? 1 : 0;
+    if (options.timings) printTimings();
+    bool written = true;
+    switch (options.mode) {
+        case RenderOptions::kLoadingScreen: written = writeFrame(out, renderer.loadingFrame()); break;
+        case RenderOptions::kSingle:
+            playPreRoll(options.time);
+            written = writeFrame(out, renderer.renderFrame(options.time));
+            break;
+        case RenderOptions::kRange: written = renderRange(renderer, options, folder); break;
+    }
+    return written ? 0 : 1;
 }

@@ -19,9 +19,11 @@ public:
     // the pre-roll when it is not directly after the previous one.
     void render(const std::vector<int64_t>& times, int64_t step,
                 void (*sink)(int64_t time, const png::Image& frame, void* user), void* user);
+    // Renders the one frame at time, carrying state on from the frame before
+    // (play the pre-roll first when there was none).
+    png::Image renderFrame(int64_t time);
 
 private:
-    png::Image renderFrame(int64_t time);
 
     png::Image loadingFrame_;
 };

@@ -3,15 +3,22 @@
 #include <cstdio>
 #include <string>
 
+#include "command_line.h"
 #include "shader_pack.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: veltrano-shaders MANIFEST OUT-DIR\n");
-        return 2;
+    CLI::App app("Scrambles the shader sources listed in MANIFEST into OUT-DIR with shaders.cfg.", "veltrano-shaders");
+    std::string manifest, outDir;
+    app.add_option("MANIFEST", manifest, "the program list (data/shaders/programs.txt)")->required()->check(CLI::ExistingFile);
+    app.add_option("OUT-DIR", outDir, "the show's run folder")->required();
+    cli::Outcome outcome = cli::parse(app, cli::arguments(argc, argv));
+    if (outcome.run()) {
+        const std::string problem = cli::makeFolder(outDir);
+        if (!problem.empty()) outcome = cli::failure("OUT-DIR: " + problem);
     }
+    if (!outcome.run()) return cli::finish("veltrano-shaders", outcome);
     std::string error;
-    if (!shaderpack::buildPack(argv[1], argv[2], &error)) {
+    if (!shaderpack::buildPack(manifest, outDir, &error)) {
         std::fprintf(stderr, "veltrano-shaders: %s\n", error.c_str());
         return 1;
     }

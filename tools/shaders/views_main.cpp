@@ -6,31 +6,61 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/gl_window.h"
 #include "platform/platform.h"
+#include "command_line.h"
 #include "shader_views.h"
 
+namespace {
+
+constexpr char kProgram[] = "veltrano-shader-views";
+
+struct Options {
+    std::string runDir, outDir;
+    bool showAssets = false;
+};
+
+// The command line, then the folders: the run folder must hold the shader
+// list, the output folder is made (never over a file) before any drawing.
+cli::Outcome parseArguments(const std::vector<std::string>& args, Options* options) {
+    CLI::App app("Draws every GLSL program of the show into OUT-DIR/<program>.png.", kProgram);
+    app.add_flag("--show-assets", options->showAssets, "draw on the show's own textures, not generated stand-ins");
+    app.add_option("RUN-DIR", options->runDir, "the show's run folder (with shaders.cfg)")->required();
+    app.add_option("OUT-DIR", options->outDir, "the folder for the pictures (made if missing)")->required();
+    const cli::Outcome parsed = cli::parse(app, args);
+    if (!parsed.run()) return parsed;
+    std::error_code error;
+    if (!std::filesystem::is_directory(options->runDir, error))
+        return cli::failure("RUN-DIR: '" + options->runDir + "' is not a folder");
+    if (!std::filesystem::exists(std::filesystem::path(options->runDir) / "shaders.cfg", error))
+        return cli::failure("RUN-DIR: '" + options->runDir + "' has no shaders.cfg (is it the show's run folder?)");
+    const std::string problem = cli::makeFolder(options->outDir);
+    return problem.empty() ? cli::Outcome{} : cli::failure("OUT-DIR: " + problem);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const bool showAssets = argc == 4 && std::string(argv[1]) == "--show-assets";
-    if (argc != 3 && !showAssets) {
-        std::fprintf(stderr, "usage: veltrano-shader-views [--show-assets] RUN-DIR OUT-DIR\n");
-        return 2;
-    }
-    const std::filesystem::path outDir = std::filesystem::absolute(argv[argc - 1]);
-    std::filesystem::create_directories(outDir);
-    std::filesystem::current_path(argv[argc - 2]);
+    Options options;
+    const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
+    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    const bool showAssets = options.showAssets;
+    const std::filesystem::path outDir = std::filesystem::absolute(options.outDir);
+    std::filesystem::current_path(options.runDir);
     std::string error;
     if (!platform::ensureDisplay(&error)) {
-        std::fprintf(stderr, "veltrano-shader-views: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
     glWindow.setVirtualSize();
     if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano shader views"}, false)) {
-        std::fprintf(stderr, "veltrano-shader-views: cannot open a GL window\n");
+        std::fprintf(stderr, "%s: cannot open a GL window\n", kProgram);
         return 1;
     }
-    if (!shaderLibrary.init()) std::fprintf(stderr, "veltrano-shader-views: some programs failed, see shaders.log\n");
+    const bool allLoaded = shaderLibrary.init();
+    if (!allLoaded) std::fprintf(stderr, "%s: %s\n", kProgram, shaderLibrary.loadProblem().c_str());
     if (showAssets) glWindow.setupGlState();  // loads the embedded packs as the show's start-up does
     shaderviews::ViewTextures textures = showAssets ? shaderviews::showTextures() : shaderviews::makeStandInTextures();
     int failures = 0;
@@ -38,11 +68,11 @@ int main(int argc, char** argv) {
         shaderviews::renderView(view, shaderLibrary, textures);
         const std::string path = (outDir / (std::filesystem::path(view.program).filename().string() + ".png")).string();
         if (!png::write(path, shaderviews::captureScreen(), &error)) {
-            std::fprintf(stderr, "veltrano-shader-views: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             ++failures;
         }
     }
     if (!showAssets) shaderviews::deleteStandInTextures(textures);
     glWindow.destroy();
-    return failures == 0 ? 0 : 1;
+    return failures == 0 && allLoaded ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "contact_sheet.h"
 #include "decoded_image.h"
 #include "pack_builder.h"
@@ -24,27 +25,25 @@ struct Options {
     int threads = 0;
 };
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: veltrano-texpack --output PACK [--contact-sheet PNG] [--threads N]\n"
-                 "       veltrano-texpack --input PACK --contact-sheet PNG\n");
-    return 2;
-}
-
-bool parseArguments(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (i + 1 >= argc) return false;
-        std::string value = argv[++i];
-        if (flag == "--output") options->output = value;
-        else if (flag == "--input") options->input = value;
-        else if (flag == "--contact-sheet") options->sheet = value;
-        else if (flag == "--threads") options->threads = std::atoi(value.c_str());
-        else return false;
+// The command line, and the outputs' folders checked before the build.
+cli::Outcome parseArguments(const std::vector<std::string>& args, Options* options) {
+    CLI::App app("Builds the show's texture pack (--output), or draws the contact sheet of one (--input).",
+                 "veltrano-texpack");
+    CLI::Option* output = app.add_option("--output", options->output, "the pack to build");
+    CLI::Option* input = app.add_option("--input", options->input, "an existing pack to review")->check(CLI::ExistingFile);
+    output->excludes(input);
+    app.add_option("--contact-sheet", options->sheet, "a PNG of every texture with its name");
+    app.add_option("--threads", options->threads, "threads drawing the pictures (0: one per core)")
+        ->check(cli::wholeNumber(0, 256));
+    const cli::Outcome parsed = cli::parse(app, args);
+    if (!parsed.run()) return parsed;
+    if (options->output.empty() && options->input.empty()) return cli::usageError("give --output PACK or --input PACK");
+    if (!options->input.empty() && options->sheet.empty()) return cli::usageError("--input needs --contact-sheet PNG");
+    for (const std::string* path : {&options->output, &options->sheet}) {
+        const std::string problem = path->empty() ? "" : cli::fileOutputProblem(*path);
+        if (!problem.empty()) return cli::failure(problem);
     }
-    bool build = !options->output.empty() && options->input.empty();
-    bool review = !options->input.empty() && options->output.empty() && !options->sheet.empty();
-    return build || review;
+    return {};
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes) {
@@ -82,7 +81,8 @@ bool writeContactSheet(const std::vector<uint8_t>& pack, const std::string& path
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseArguments(argc, argv, &options)) return usage();
+    const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
+    if (!outcome.run()) return cli::finish("veltrano-texpack", outcome);
     std::string error;
     std::vector<uint8_t> pack;
     if (!options.input.empty()) {

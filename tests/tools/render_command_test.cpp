@@ -1,0 +1,103 @@
+// veltrano-render's command line: every bad argument is refused with a line
+// that names it, before anything is rendered; good ones give the frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "render_options.h"
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+TEST(RenderCommandTest, BadArgumentsAreUsageErrorsNamingTheProblem) {
+    struct Case { const char* arguments; const char* named; } cases[] = {
+        {"", "say what to render"},
+        {"--time", "--time"},
+        {"--time -5 --out x.png", "-5 is too small"},
+        {"--time abc --out x.png", "'abc' is not a whole number"},
+        {"--time 250000 --out x.png", "past the end of the show"},
+        {"--time 99999999999999999999 --out x.png", "past the end of the show"},
+        {"--time 10", "--out FILE.png is missing"},
+        {"--time 10 --out x.jpg", "must end in .png"},
+        {"--from 5 --to 1 --step 1 --out-dir d", "--from 5 is after --to 1"},
+        {"--from 0 --to 999999999999 --step 1 --out-dir d", "past the end of the show"},
+        {"--from 0 --to 10 --step 0 --out-dir d", "0 is too small"},
+        {"--from 0 --to 10 --out-dir d", "--step MS or --fps N"},
+        {"--from 0 --to 10 --step 5 --fps 25 --out-dir d", "--step MS or --fps N"},
+        {"--from 0 --to 10 --fps 0 --out-dir d", "0 is too small"},
+        {"--from 0 --to 10 --step 5", "a range needs --out-dir"},
+        {"--to 10 --step 5 --out-dir d", "a range needs --from"},
+        {"--from 0 --to 10 --step 5 --out-dir d --out x.png", "--out is for one frame"},
+        {"--time 10 --out x.png --step 3", "different forms"},
+        {"--loading-screen --time 5 --out x.png", "different forms"},
+        {"--frobnicate 1", "--frobnicate"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions options;
+        const cli::Outcome outcome = parseRenderCommand(split(c.arguments), &options);
+        EXPECT_EQ(outcome.kind, cli::Outcome::kUsageError) << c.arguments;
+        EXPECT_NE(outcome.text.find(c.named), std::string::npos) << c.arguments << " -> " << outcome.text;
+        EXPECT_EQ(outcome.text.find('\n'), std::string::npos) << c.arguments;
+    }
+}
+
+TEST(RenderCommandTest, HelpIsNotAnError) {
+    RenderOptions options;
+    const cli::Outcome outcome = parseRenderCommand({"--help"}, &options);
+    EXPECT_EQ(outcome.kind, cli::Outcome::kHelp);
+    EXPECT_NE(outcome.text.find("--fps"), std::string::npos);
+}
+
+TEST(RenderCommandTest, RangesStepThroughTheirFramesInOrder) {
+    struct Case { const char* arguments; int64_t count; std::vector<int64_t> first; int64_t last; } cases[] = {
+        {"--from 164900 --to 165100 --step 100 --out-dir d", 3, {164900, 165000}, 165100},
+        {"--from 0 --to 1000 --fps 30 --out-dir d", 31, {0, 33, 66, 100}, 1000},
+        {"--from 0 --to 203000 --step 1 --out-dir d", 203001, {0, 1}, 203000},
+        {"--from 7 --to 7 --fps 25 --out-dir d", 1, {7}, 7},
+    };
+    for (const Case& c : cases) {
+        RenderOptions options;
+        ASSERT_TRUE(parseRenderCommand(split(c.arguments), &options).run()) << c.arguments;
+        ASSERT_EQ(options.mode, RenderOptions::kRange);
+        EXPECT_EQ(options.frameCount(), c.count) << c.arguments;
+        for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(options.frameTime(int64_t(i)), c.first[i]) << c.arguments;
+        EXPECT_EQ(options.frameTime(c.count - 1), c.last) << c.arguments;
+    }
+    EXPECT_EQ(rangeFrameName(0), "frame-000001.png");
+    EXPECT_EQ(rangeFrameName(203000), "frame-203001.png");
+}
+
+TEST(RenderCommandTest, OutputsThatCannotBeWrittenFailBeforeRendering) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "render-outputs";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "a-file.png").string();
+    std::ofstream(file) << "x";
+    std::filesystem::create_directories(dir / "folder.png");
+    struct Case { std::string arguments; const char* named; } cases[] = {
+        {"--time 5 --out " + (dir / "missing" / "x.png").string(), "does not exist"},
+        {"--time 5 --out " + (dir / "folder.png").string(), "is a folder"},
+        {"--from 0 --to 5 --step 5 --out-dir " + file, "is a file"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions options;
+        ASSERT_TRUE(parseRenderCommand(split(c.arguments), &options).run()) << c.arguments;
+        const cli::Outcome outcome = prepareRenderOutputs(options);
+        EXPECT_EQ(outcome.kind, cli::Outcome::kFailure) << c.arguments;
+        EXPECT_NE(outcome.text.find(c.named), std::string::npos) << c.arguments << " -> " << outcome.text;
+    }
+    RenderOptions fresh;
+    const std::string folder = (dir / "new" / "frames").string();
+    ASSERT_TRUE(parseRenderCommand(split("--from 0 --to 5 --step 5 --out-dir " + folder), &fresh).run());
+    EXPECT_TRUE(prepareRenderOutputs(fresh).run());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// veltrano-render's command line: what to render and where, checked in full
+// before the show starts (no GL, no files touched by the parse).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+struct RenderOptions {
+    enum Mode { kSingle, kRange, kLoadingScreen } mode = kSingle;
+    int64_t time = 0;                // kSingle
+    int64_t from = 0, to = 0;        // kRange, inclusive
+    int64_t step = 0;                // kRange: milliseconds between frames, or
+    int64_t fps = 0;                 //         frames per second
+    std::string out, outDir;
+    bool timings = false;
+
+    // A range's frames, in order: frame i is at from + i * step (or i / fps s).
+    int64_t frameCount() const;
+    int64_t frameTime(int64_t index) const;
+};
+
+// Parses args (without the program's name) into options.
+cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options);
+
+// Checks and prepares the outputs (makes the range's folder): a failure
+// naming the argument, or a run outcome.
+cli::Outcome prepareRenderOutputs(const RenderOptions& options);
+
+// A range's file for frame index (0-based): "frame-000001.png", ..., in order.
+std::string rangeFrameName(int64_t index);
