@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <cmath>
 #include <cstdio>
 
 MusicPlayer musicPlayer;
@@ -20,6 +21,7 @@ void reportSilence(const char* why, const char* detail) {
 }  // namespace
 
 void MusicPlayer::play(const char* fileName) {
+    if (!enabled_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return reportSilence("no audio device", SDL_GetError());
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
@@ -37,3 +39,21 @@ void MusicPlayer::stop() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
 }
+
+void MusicPlayer::pause() {
+    if (music) Mix_PauseMusic();
+}
+
+void MusicPlayer::resume() {
+    if (music) Mix_ResumeMusic();
+}
+
+void MusicPlayer::seek(int64_t demoTime) {
+    if (!music) return;
+    double seconds = double(demoTime) / 1000;
+    const double length = Mix_MusicDuration(music);
+    if (length > 0) seconds = std::fmod(seconds, length);
+    Mix_SetMusicPosition(seconds);
+}
+
+double MusicPlayer::position() const { return music ? Mix_GetMusicPosition(music) : -1; }
