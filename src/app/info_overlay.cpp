@@ -33,7 +33,7 @@ public:
         glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+        for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW}) {
             glMatrixMode(matrix);
             glPushMatrix();
             glLoadIdentity();
@@ -41,7 +41,7 @@ public:
         if (program_) glUseProgram(0);
     }
     ~SavedState() {
-        for (GLenum matrix : {GL_TEXTURE, GL_MODELVIEW, GL_PROJECTION}) {
+        for (GLenum matrix : {GL_MODELVIEW, GL_PROJECTION}) {
             glMatrixMode(matrix);
             glPopMatrix();
         }
