@@ -10,6 +10,12 @@ TimeSource DemoClock::systemSource() {
     return {platform::performanceCounter, platform::performanceFrequency, platform::tickCount};
 }
 
+// Rounding the offset up makes now() read exactly demoTime, not one less,
+// whatever the frequency.
+void DemoClock::startAt(int64_t demoTime) {
+    startCount_ = counter() - (demoTime * frequency_ + 999) / 1000;
+}
+
 int64_t DemoClock::now() {
     if (frequency_ == 0) frequency_ = 1;
     return ticksToMilliseconds(counter() - startCount_, frequency_);

@@ -14,10 +14,14 @@ struct TimeSource {
 class DemoClock {
 public:
     void setSource(const TimeSource& source) { source_ = source; }
+    const TimeSource& source() const { return source_; }
 
     void calibrate() { frequency_ = source_.frequency(); }
     int64_t counter() const { return source_.counter(); }
     void start() { startCount_ = counter(); }
+    // Starts so that now() reads `demoTime` at once and runs on from there
+    // (a jump in the show); the clock must be calibrated.
+    void startAt(int64_t demoTime);
     // Milliseconds since start(). Before calibrate() the frequency counts as
     // 1, so an uncalibrated clock yields raw ticks times 1000 (saturated).
     int64_t now();

@@ -43,6 +43,9 @@ public:
     void setupGlState();
     void beginFrame();
     void endFrame();
+    // While the show is paused DemoTime stands still; the title's frame
+    // rate then runs on the time that really passes.
+    void advanceTitleClock(int64_t milliseconds) { fpsAccumulator_ += milliseconds; }
 
     // Returns false (and drops the triangle) once the frame's queue is full.
     bool queueTriangle(float ax, float ay, float az, float au, float av,

@@ -9,8 +9,12 @@
 
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
+#include "app/info_overlay.h"
 #include "app/music_player.h"
+#include "app/show_options.h"
+#include "app/show_transport.h"
 #include "app/startup.h"
+#include "timeline/scene_windows.h"
 #include "timeline/timeline.h"
 
 bool enterProgramFolder() {
@@ -39,20 +43,107 @@ void playPreRoll(int64_t demoTime) {
     for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
 }
 
-int runShow() {
+namespace {
+
+double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
+
+// What the viewer steers and sees beyond the show itself.
+struct Viewer {
+    ShowTransport transport;
+    FrameMeter meter;
+    bool overlay = false;
+    bool verbose = false;
+    int64_t frames = 0;
+    double lastFrameMs = 0, nextReportMs = 0;
+
+    void act(platform::Key key) {
+        using platform::Key;
+        switch (key) {
+            case Key::Pause: transport.togglePause(); break;
+            case Key::Back: transport.seekBy(-ShowTransport::kSeekStep); break;
+            case Key::Forward: transport.seekBy(ShowTransport::kSeekStep); break;
+            case Key::PreviousScene: transport.previousScene(); break;
+            case Key::NextScene: transport.nextScene(); break;
+            case Key::Home: transport.jumpTo(0); break;
+            case Key::FrameBack: transport.stepFrame(-1); break;
+            case Key::FrameForward: transport.stepFrame(1); break;
+            case Key::Fullscreen: platform::toggleFullscreen(); break;
+            case Key::Overlay: overlay = !overlay; break;
+        }
+    }
+
+    // Every frame, after the show's own drawing and before the swap.
+    void finishFrame() {
+        const double now = realMilliseconds();
+        meter.frameDone(now);
+        if (transport.paused() && frames > 0) glWindow.advanceTitleClock(int64_t(now - lastFrameMs));
+        lastFrameMs = now;
+        ++frames;
+        if (overlay) drawInfoOverlay(infoText(glWindow.frameTime, transport.paused(), meter));
+        if (verbose && glWindow.loaded && now >= nextReportMs) {
+            std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s)%s\n", static_cast<long long>(frames),
+                         static_cast<long long>(glWindow.frameTime), formatDemoTime(glWindow.frameTime).c_str(),
+                         transport.paused() ? " paused" : "");
+            nextReportMs = now + 1000;
+        }
+    }
+};
+
+Viewer viewer;  // the frame's before-swap step reaches it here
+
+platform::WindowRequest windowRequest(const ShowOptions& options) {
+    platform::WindowRequest request{glWindow.width(), glWindow.height(), false, "veltrano engine"};
+    if (options.windowed) request.width = options.windowWidth, request.height = options.windowHeight;
+    request.windowed = options.windowed;
+    request.display = options.display;
+    request.vsync = options.vsync;
+    request.msaa = options.msaa;
+    return request;
+}
+
+bool displayExists(int display) {
+    if (display == 0) return true;  // the show's own case: any failure is the window's to report
+    const int count = platform::displayCount();
+    if (display < count) return true;
+    std::fprintf(stderr, "veltrano: --display %d: there %s %d display%s (0 to %d)\n", display, count == 1 ? "is" : "are",
+                 count, count == 1 ? "" : "s", count - 1);
+    return false;
+}
+
+void warnWithoutMultisampling(int wanted) {
+    const int samples = platform::multisampleSamples();
+    if (wanted > 0 && samples < wanted)
+        std::fprintf(stderr, "veltrano: --msaa %d: no such visual here; drawing with %d samples\n", wanted, samples);
+}
+
+}  // namespace
+
+int runShow(const ShowOptions& options) {
+    musicPlayer.setEnabled(options.music);
     glWindow.setVirtualSize();
-    if (!glWindow.open({glWindow.width(), glWindow.height(), false, "veltrano engine"}, true)) return 1;
+    if (!displayExists(options.display)) return 2;
+    if (!glWindow.open(windowRequest(options), true)) return 1;
+    warnWithoutMultisampling(options.msaa);
+    viewer.verbose = options.verbose;
+    glWindow.beforeSwap = [] { viewer.finishFrame(); };
     while (glWindow.running) {
         const platform::Events events = platform::pumpEvents();
-        if (events.escapePressed) platform::postClose();
-        if (events.closeRequested) {
+        if (events.escapePressed || events.closeRequested) {
             glWindow.destroy();
             musicPlayer.stop();
             return 0;
         }
-        if (glWindow.contextReady == 1) {
+        if (glWindow.contextReady != 1) continue;
+        if (events.resized) glWindow.restoreViewport();
+        if (!glWindow.loaded) {
             startShowOnce();
-            Timeline::runFrame();
+            if (options.start > 0) viewer.transport.jumpTo(options.start);
+        }
+        for (int k = 0; k < events.keyCount; ++k) viewer.act(events.keys[k]);
+        Timeline::runFrame();
+        if (options.loop && glWindow.frameTime > kShowEndMs) {
+            platform::dropPostedClose();
+            viewer.transport.jumpTo(0);
         }
     }
     return 1;

@@ -2,9 +2,12 @@
 #pragma once
 #include <cstdint>
 
+struct ShowOptions;
+
 // Runs the show in its window until Escape, a close request or the end of
-// the timeline; returns the process exit status.
-int runShow();
+// the timeline (unless it loops), with the viewer's keys; returns the
+// process exit status.
+int runShow(const ShowOptions& options);
 
 // Changes the working directory to the executable's folder, where the show's
 // data files and logs live.

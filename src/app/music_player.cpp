@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdio>
 
 MusicPlayer musicPlayer;
@@ -35,6 +36,7 @@ void silenceAlsaErrors() {
 }  // namespace
 
 void MusicPlayer::play(const char* fileName) {
+    if (!enabled_) return;
     silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return reportSilence("no audio device", SDL_GetError());
     Mix_Init(MIX_INIT_MP3);
@@ -53,3 +55,21 @@ void MusicPlayer::stop() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
 }
+
+void MusicPlayer::pause() {
+    if (music) Mix_PauseMusic();
+}
+
+void MusicPlayer::resume() {
+    if (music) Mix_ResumeMusic();
+}
+
+void MusicPlayer::seek(int64_t demoTime) {
+    if (!music) return;
+    double seconds = double(demoTime) / 1000;
+    const double length = Mix_MusicDuration(music);
+    if (length > 0) seconds = std::fmod(seconds, length);
+    Mix_SetMusicPosition(seconds);
+}
+
+double MusicPlayer::position() const { return music ? Mix_GetMusicPosition(music) : -1; }

@@ -1,8 +1,10 @@
 // MusicPlayer: starts the soundtrack file from its beginning, looping, in
 // SDL_mixer's audio thread, and stops all output when the window goes away.
 // The picture never waits for it and never reads its position; without a
-// device or a file the show runs silently with the same timing.
+// device or a file the show runs silently with the same timing. A viewer's
+// pause and jumps pause it and move it to the picture's DemoTime.
 #pragma once
+#include <cstdint>
 
 class MusicPlayer {
 public:
@@ -10,8 +12,18 @@ public:
     void stop();
     bool playing() const;
 
+    // A player that is not enabled plays nothing (the show without music).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void pause();
+    void resume();
+    // Moves the soundtrack to `demoTime`, wrapped into its length as it loops.
+    void seek(int64_t demoTime);
+    // Seconds into the soundtrack; negative when nothing plays.
+    double position() const;
+
 private:
     bool open_ = false;
+    bool enabled_ = true;
 };
 
 extern MusicPlayer musicPlayer;

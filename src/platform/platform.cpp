@@ -10,6 +10,8 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 Uint32 closeEvent = 0;
+bool coversDisplay = false;
+int windowedWidth = 1024, windowedHeight = 768;
 
 void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -20,10 +22,24 @@ void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+// Anti-aliasing is asked for only when wanted, so the show's own visual stays
+// the plain one.
+void requestMultisampling(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
 // True when the display offers a mode of exactly the requested size.
-bool displayHasMode(int width, int height, SDL_DisplayMode* mode) {
+bool displayHasMode(int display, int width, int height, SDL_DisplayMode* mode) {
     const SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, width, height, 0, nullptr};
-    return SDL_GetClosestDisplayMode(0, &wanted, mode) && mode->w == width && mode->h == height;
+    return SDL_GetClosestDisplayMode(display, &wanted, mode) && mode->w == width && mode->h == height;
+}
+
+SDL_Window* createDecoratedWindow(const WindowRequest& request, Uint32 flags) {
+    windowedWidth = request.width, windowedHeight = request.height;
+    return SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED_DISPLAY(request.display),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(request.display), request.width, request.height,
+                            flags | SDL_WINDOW_RESIZABLE);
 }
 
 // The show's window covers the display. When the desktop is already as wide
@@ -35,16 +51,44 @@ SDL_Window* createShowWindow(const WindowRequest& request, Uint32 flags) {
     if (request.hidden)
         return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 request.width, request.height, flags | SDL_WINDOW_HIDDEN);
+    if (request.windowed) return createDecoratedWindow(request, flags);
+    coversDisplay = true;
     flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    const int display = request.display;
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(display, &bounds);
     SDL_DisplayMode desktop, mode;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = request.width, desktop.h = request.height;
-    if (desktop.w == request.width || !displayHasMode(request.width, request.height, &mode))
-        return SDL_CreateWindow(request.title, 0, 0, desktop.w, desktop.h, flags);
-    SDL_Window* created = SDL_CreateWindow(request.title, 0, 0, request.width, request.height, flags);
+    if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) desktop.w = request.width, desktop.h = request.height;
+    if (desktop.w == request.width || !displayHasMode(display, request.width, request.height, &mode))
+        return SDL_CreateWindow(request.title, bounds.x, bounds.y, desktop.w, desktop.h, flags);
+    SDL_Window* created = SDL_CreateWindow(request.title, bounds.x, bounds.y, request.width, request.height, flags);
     if (created && (SDL_SetWindowDisplayMode(created, &mode) != 0 ||
                     SDL_SetWindowFullscreen(created, SDL_WINDOW_FULLSCREEN) != 0))
         SDL_SetWindowSize(created, desktop.w, desktop.h);  // no switch after all: cover the desktop
     return created;
+}
+
+// Holding a seek or frame-step key repeats it; the toggles act once a press.
+void noteKey(const SDL_KeyboardEvent& key, Events* seen) {
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    Key pressed;
+    switch (key.keysym.sym) {
+        case SDLK_SPACE: pressed = Key::Pause; break;
+        case SDLK_LEFT: pressed = Key::Back; break;
+        case SDLK_RIGHT: pressed = Key::Forward; break;
+        case SDLK_PAGEUP: pressed = Key::PreviousScene; break;
+        case SDLK_PAGEDOWN: pressed = Key::NextScene; break;
+        case SDLK_HOME: pressed = Key::Home; break;
+        case SDLK_COMMA: pressed = Key::FrameBack; break;
+        case SDLK_PERIOD: pressed = Key::FrameForward; break;
+        case SDLK_f: pressed = Key::Fullscreen; break;
+        case SDLK_RETURN: if (!alt) return; pressed = Key::Fullscreen; break;
+        case SDLK_TAB: pressed = Key::Overlay; break;
+        default: return;
+    }
+    const bool toggle = pressed == Key::Pause || pressed == Key::Fullscreen || pressed == Key::Overlay;
+    if ((toggle && key.repeat) || seen->keyCount == Events::kKeyCapacity) return;
+    seen->keys[seen->keyCount++] = pressed;
 }
 
 }  // namespace
@@ -62,7 +106,12 @@ WindowResult openWindow(const WindowRequest& request, std::string* detail) {
     }
     closeEvent = SDL_RegisterEvents(1);
     requestGlAttributes();
+    if (request.msaa > 0) requestMultisampling(request.msaa);
     window = createShowWindow(request, SDL_WINDOW_OPENGL);
+    if (!window && request.msaa > 0) {  // no multisampled visual: the plain one
+        requestMultisampling(0);
+        window = createShowWindow(request, SDL_WINDOW_OPENGL);
+    }
     if (!window) {
         if (detail) *detail = SDL_GetError();
         return WindowResult::NoPixelFormat;
@@ -73,8 +122,9 @@ WindowResult openWindow(const WindowRequest& request, std::string* detail) {
         closeWindow();
         return WindowResult::NoContext;
     }
-    SDL_GL_SetSwapInterval(0);
-    if (!request.hidden) SDL_ShowCursor(SDL_DISABLE);
+    if (!request.vsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0))
+        SDL_GL_SetSwapInterval(0);
+    if (!request.hidden && !request.windowed) SDL_ShowCursor(SDL_DISABLE);
     return WindowResult::Ok;
 }
 
@@ -87,6 +137,45 @@ void closeWindow() {
 }
 
 bool windowOpen() { return window != nullptr; }
+
+int displayCount() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    const int count = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return count;
+}
+
+int multisampleSamples() {
+    int buffers = 0, samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    return buffers > 0 ? samples : 0;
+}
+
+// Full screen from here is the desktop's own mode on the window's display:
+// no mode switch, so going back and forth is quick and the desktop is kept.
+void toggleFullscreen() {
+    if (!window) return;
+    if (coversDisplay) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        const int display = SDL_GetWindowDisplayIndex(window);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    coversDisplay = !coversDisplay;
+}
+
+void setWindowSize(int width, int height) {
+    if (window) SDL_SetWindowSize(window, width, height);
+}
 
 void drawableSize(int* width, int* height) {
     *width = *height = 0;
@@ -113,10 +202,19 @@ Events pumpEvents() {
             seen.closeRequested = true;
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             seen.closeRequested = true;
+        else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                   event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+            seen.resized = true;
         else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
             seen.escapePressed = true;
+        else if (event.type == SDL_KEYDOWN)
+            noteKey(event.key, &seen);
     }
     return seen;
+}
+
+void dropPostedClose() {
+    if (closeEvent) SDL_FlushEvent(closeEvent);
 }
 
 void postClose() {

@@ -13,6 +13,10 @@ struct WindowRequest {
     int height = 600;
     bool hidden = false;      // offline rendering and tests: an unseen window of exactly width x height
     const char* title = "";
+    bool windowed = false;    // a decorated, resizable window of width x height instead of covering the display
+    int display = 0;          // the monitor, counted from 0
+    bool vsync = false;       // wait for the refresh before each swap (adaptive where offered)
+    int msaa = 0;             // samples per pixel; without such a visual the window has none
 };
 
 enum class WindowResult {
@@ -32,17 +36,34 @@ void closeWindow();
 bool windowOpen();
 
 void drawableSize(int* width, int* height);
+// The monitors SDL sees (it starts the video subsystem when needed).
+int displayCount();
+// Samples per pixel the window's visual really has.
+int multisampleSamples();
+// Switches between covering the window's display and a decorated window.
+void toggleFullscreen();
+// Sets the window's size (tests, and the window after leaving full screen).
+void setWindowSize(int width, int height);
 void swapBuffers();
 void setTitle(const char* title);
 void showErrorBox(const char* caption, const char* text);
 
 // What the event pump saw since the last call.
+// The keys a viewer steers the show with (key repeat included for seeking).
+enum class Key { Pause, Back, Forward, PreviousScene, NextScene, Home, FrameBack, FrameForward, Fullscreen, Overlay };
+
 struct Events {
     bool closeRequested = false;  // window-manager close, or a posted close
     bool escapePressed = false;
+    bool resized = false;         // the drawable may have a new size (resized, or moved to another monitor)
+    static constexpr int kKeyCapacity = 16;
+    Key keys[kKeyCapacity];       // in the order pressed; more in one pump are dropped
+    int keyCount = 0;
 };
 Events pumpEvents();
 void postClose();
+// Drops a posted close that is still waiting (the show looping at its end).
+void dropPostedClose();
 
 // The high-resolution counter, counted from the first call so that it stays
 // small on machines with a long uptime, and its ticks per second.

@@ -2,8 +2,6 @@
 
 #include <GL/freeglut.h>
 
-namespace {
-
 // glutInit wants argc/argv; GLUT gets a neutral program name and no options.
 void initGlutOnce() {
     static bool initialised = false;
@@ -14,8 +12,6 @@ void initGlutOnce() {
     glutInit(&argc, argv);
     initialised = true;
 }
-
-}  // namespace
 
 void drawSolidSphere(double radius, int slices, int stacks) {
     initGlutOnce();

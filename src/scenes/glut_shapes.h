@@ -4,6 +4,9 @@
 // these functions. Depends on freeglut and a current GL context.
 #pragma once
 
+// glutInit, once per process; also for GLUT's bitmap fonts.
+void initGlutOnce();
+
 // glutSolidSphere: normals, no texture coordinates, centred on the origin.
 void drawSolidSphere(double radius, int slices, int stacks);
 // glutSolidDodecahedron: GLUT's dodecahedron (circumradius sqrt(3)).

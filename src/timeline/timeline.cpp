@@ -4,6 +4,7 @@
 
 #include "app/gl_window.h"
 #include "timeline/beat_pulses.h"
+#include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
 #include "timeline/screen_fader.h"
 

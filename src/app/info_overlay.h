@@ -1,0 +1,26 @@
+// The viewer's information overlay: DemoTime, the scene, frames per second
+// and frame time, in GLUT's bitmap font in the window's top-left corner. It
+// is drawn over the finished frame and puts back every piece of GL state it
+// touches, so the show's next frame starts from what it left. Not part of
+// the show. Depends on GL, freeglut and the frame target's size.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Real frame times, smoothed over about half a second.
+class FrameMeter {
+public:
+    // Called once a frame with the real time in milliseconds.
+    void frameDone(double nowMs);
+    double frameMs() const { return frameMs_; }
+    double framesPerSecond() const { return frameMs_ > 0 ? 1000 / frameMs_ : 0; }
+
+private:
+    double lastMs_ = -1;
+    double frameMs_ = 0;
+};
+
+// The overlay's lines, e.g. "1:05.250  paused\nlava-grotto\n60.0 fps  16.7 ms".
+std::string infoText(int64_t demoTime, bool paused, const FrameMeter& meter);
+// Draws `text` (lines split at '\n') in the top-left corner of the frame's target.
+void drawInfoOverlay(const std::string& text);

@@ -1,0 +1,79 @@
+#include "app/show_transport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/demo_clock.h"
+#include "app/gl_window.h"
+#include "app/main_loop.h"
+#include "app/music_player.h"
+#include "timeline/scene_windows.h"
+
+namespace {
+
+// The clock the show runs on when nobody holds it (kept while held).
+TimeSource runningSource;
+
+}  // namespace
+
+int64_t ShowTransport::now() { return holding_ ? heldAt_ : demoClock.now(); }
+
+void ShowTransport::holdClock(int64_t demoTime) {
+    if (!holding_) runningSource = demoClock.source();
+    holding_ = true;
+    heldAt_ = demoTime;
+    demoClock.setSource(heldTime::source());
+    heldTime::set(0);
+    demoClock.calibrate();
+    demoClock.start();
+    heldTime::set(demoTime);
+}
+
+void ShowTransport::releaseClock(int64_t demoTime) {
+    demoClock.setSource(runningSource);
+    demoClock.calibrate();
+    demoClock.startAt(demoTime);
+    holding_ = false;
+}
+
+void ShowTransport::togglePause() {
+    if (paused_) {
+        releaseClock(heldAt_);
+        musicPlayer.resume();
+    } else {
+        holdClock(now());
+        musicPlayer.pause();
+    }
+    paused_ = !paused_;
+}
+
+// The title's frame rate counts DemoTime that passes; a jump is not time
+// passing, so its leap is taken back out.
+void ShowTransport::jumpTo(int64_t demoTime) {
+    demoTime = std::clamp<int64_t>(demoTime, 0, kShowEndMs);
+    glWindow.advanceTitleClock(now() - demoTime);
+    holdClock(demoTime);
+    playPreRoll(demoTime);
+    heldTime::set(demoTime);
+    heldAt_ = demoTime;
+    musicPlayer.seek(demoTime);
+    if (!paused_) releaseClock(demoTime);
+}
+
+void ShowTransport::nextScene() { jumpTo(nextSceneStart(now())); }
+
+void ShowTransport::previousScene() { jumpTo(previousSceneStart(now(), kSceneGrace)); }
+
+void ShowTransport::stepFrame(int direction) {
+    if (!paused_) return;
+    const double frame = now() * 60.0 / 1000;
+    const double target = direction > 0 ? std::floor(frame) + 1 : std::ceil(frame) - 1;
+    const int64_t demoTime = std::llround(target * 1000 / 60);
+    if (direction > 0) {
+        heldAt_ = std::min(demoTime, kShowEndMs);
+        heldTime::set(heldAt_);
+        musicPlayer.seek(heldAt_);
+    } else {
+        jumpTo(demoTime);
+    }
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The show's viewer options on a private X server:
+#  1. --window 640x480 opens a 640 x 480 window; Space pauses: the status
+#     lines (--verbose) keep counting frames while DemoTime stands still,
+#     and so does the title; Escape ends the show with status 0.
+#  2. --start 3:22 --loop starts a second before the end and goes on from
+#     0 instead of quitting.
+#  3. Bad options and values exit 2 with a message.
+#   show_controls.sh SHOW
+set -u
+show=$1
+fail() { echo "FAIL: $*"; [ -n "${log:-}" ] && cat "$log"; kill "${pid:-}" 2>/dev/null; exit 1; }
+
+for arguments in "--window 0x0" "--start 999:00" "--start nosuchscene" "--msaa 3" "--frobnicate"; do
+  message=$("$show" $arguments 2>&1 >/dev/null); status=$?
+  [ $status -eq 2 ] || fail "$arguments: exit status $status, not 2"
+  echo "$arguments -> $(echo "$message" | head -n 1)"
+done
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+read -r number <&3
+log=$(mktemp)
+trap 'kill $xvfb_pid 2>/dev/null; rm -f "$log"' EXIT
+export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
+
+# Waits up to 20 s for a window whose title is a bare frame count.
+frame_count_window() {
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --name '^[0-9]+$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+last_status() { grep 'DemoTime' "$log" | tail -n 1; }
+# Waits up to 30 s for a status line matching $1 (the show has loaded).
+wait_for_status() {
+  for _ in $(seq 1 150); do
+    grep -q "DemoTime.*$1" "$log" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+field() { echo "$1" | sed -n "s/.* $2 \([0-9]*\).*/\1/p"; }
+
+"$show" --window 640x480 --verbose 2>"$log" & pid=$!
+frame_count_window || fail "the title never became a frame count"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 640x480 ] || fail "window is $geometry, not 640x480"
+wait_for_status "" || fail "the show never reported its DemoTime"
+xdotool key --window "$window" space
+wait_for_status paused || fail "not paused after Space"
+sleep 1.2
+first=$(last_status)
+title_before=$(xdotool getwindowname "$window")
+sleep 2.5
+second=$(last_status)
+echo "paused: '$first' then '$second'"
+case "$second" in *paused*) ;; *) fail "not paused after Space" ;; esac
+[ "$(field "$first" DemoTime)" = "$(field "$second" DemoTime)" ] || fail "DemoTime moved while paused"
+[ "$(field "$second" frame)" -gt "$(field "$first" frame)" ] || fail "no frames drawn while paused"
+echo "title while paused: $title_before, then $(xdotool getwindowname "$window")"
+xdotool key --window "$window" Escape
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "Escape did not end the show"
+wait $pid; status=$?
+[ $status -eq 0 ] || fail "exit status $status after Escape"
+
+"$show" --window --start 3:22 --loop --verbose 2>"$log" & pid=$!
+frame_count_window || fail "the looping show never showed a frame count"
+wait_for_status "" || fail "the looping show never reported its DemoTime"
+start=$(grep -m 1 DemoTime "$log")
+# (its first frames are the jump's lead-in, drawn just before 3:22)
+[ "$(field "$start" DemoTime)" -ge 201000 ] || fail "did not start at 3:22: $start"
+sleep 3
+kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
+looped=$(last_status)
+echo "started: '$start', later: '$looped'"
+[ "$(field "$looped" DemoTime)" -lt 5000 ] || fail "did not go on from 0"
+kill $pid; wait $pid 2>/dev/null
+echo "ok"

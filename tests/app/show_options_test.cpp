@@ -1,0 +1,115 @@
+// The show's command line, argument lists in and options or exit out.
+#include <gtest/gtest.h>
+
+#include "app/show_options.h"
+
+namespace {
+
+struct RunCase {
+    std::vector<std::string> arguments;
+    ShowOptions expected;
+};
+
+ShowOptions with(void (*change)(ShowOptions&)) {
+    ShowOptions options;
+    change(options);
+    return options;
+}
+
+TEST(ShowOptionsTest, AcceptedCommandLinesGiveTheirOptions) {
+    const RunCase cases[] = {
+        {{}, ShowOptions{}},
+        {{"--fullscreen"}, ShowOptions{}},
+        {{"--window"}, with([](ShowOptions& o) { o.windowed = true; })},
+        {{"--window", "640x480"}, with([](ShowOptions& o) { o.windowed = true, o.windowWidth = 640, o.windowHeight = 480; })},
+        {{"--window", "--loop"}, with([](ShowOptions& o) { o.windowed = true, o.loop = true; })},
+        {{"--window=1x1"}, with([](ShowOptions& o) { o.windowed = true, o.windowWidth = 1, o.windowHeight = 1; })},
+        {{"--display", "1"}, with([](ShowOptions& o) { o.display = 1; })},
+        {{"--vsync", "on", "--msaa", "4"}, with([](ShowOptions& o) { o.vsync = true, o.msaa = 4; })},
+        {{"--vsync", "off"}, ShowOptions{}},
+        {{"--start", "65250"}, with([](ShowOptions& o) { o.start = 65250; })},
+        {{"--start", "1:05.250"}, with([](ShowOptions& o) { o.start = 65250; })},
+        {{"--start", "1:05.5"}, with([](ShowOptions& o) { o.start = 65500; })},
+        {{"--start", "0:37"}, with([](ShowOptions& o) { o.start = 37000; })},
+        {{"--start", "3:23.000"}, with([](ShowOptions& o) { o.start = 203000; })},
+        {{"--start", "bubbles"}, with([](ShowOptions& o) { o.start = 98000; })},
+        {{"--start", "end-card", "--no-music", "--verbose"},
+         with([](ShowOptions& o) { o.start = 189000, o.music = false, o.verbose = true; })},
+    };
+    for (const RunCase& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        ASSERT_TRUE(line.run) << shown << ": " << line.error;
+        const ShowOptions& o = line.options;
+        EXPECT_EQ(o.windowed, c.expected.windowed) << shown;
+        EXPECT_EQ(o.windowWidth, c.expected.windowWidth) << shown;
+        EXPECT_EQ(o.windowHeight, c.expected.windowHeight) << shown;
+        EXPECT_EQ(o.display, c.expected.display) << shown;
+        EXPECT_EQ(o.vsync, c.expected.vsync) << shown;
+        EXPECT_EQ(o.msaa, c.expected.msaa) << shown;
+        EXPECT_EQ(o.start, c.expected.start) << shown;
+        EXPECT_EQ(o.loop, c.expected.loop) << shown;
+        EXPECT_EQ(o.music, c.expected.music) << shown;
+        EXPECT_EQ(o.verbose, c.expected.verbose) << shown;
+    }
+}
+
+TEST(ShowOptionsTest, BadCommandLinesExit2WithAMessageNamingTheArgumentAndTheUsage) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"--window", "0x0"}, "--window"},
+        {{"--window", "640"}, "--window"},
+        {{"--window", "640x480x3"}, "--window"},
+        {{"--window", "--fullscreen"}, "--fullscreen"},
+        {{"--start", "999:00"}, "past the end"},
+        {{"--start", "203001"}, "past the end"},
+        {{"--start", "1:60"}, "--start"},
+        {{"--start", "nosuchscene"}, "nosuchscene"},
+        {{"--start", "old-film-begin"}, "old-film-begin"},  // a bracket, not a scene
+        {{"--start"}, "--start"},
+        {{"--msaa", "3"}, "--msaa"},
+        {{"--vsync", "maybe"}, "--vsync"},
+        {{"--display", "-1"}, "--display"},
+        {{"--display", "one"}, "--display"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"extra"}, "extra"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_FALSE(line.run) << shown;
+        EXPECT_EQ(line.exitCode, 2) << shown;
+        EXPECT_NE(line.error.find(c.mentions), std::string::npos) << shown << ":\n" << line.error;
+        EXPECT_NE(line.error.find("Usage"), std::string::npos) << shown;
+        EXPECT_TRUE(line.output.empty()) << shown;
+    }
+}
+
+TEST(ShowOptionsTest, HelpVersionAndSceneListPrintAndExit0) {
+    for (const char* argument : {"--help", "--version", "--list-scenes"}) {
+        const CommandLine line = parseCommandLine({argument});
+        EXPECT_FALSE(line.run) << argument;
+        EXPECT_EQ(line.exitCode, 0) << argument;
+        EXPECT_FALSE(line.output.empty()) << argument;
+        EXPECT_TRUE(line.error.empty()) << argument;
+    }
+    EXPECT_NE(parseCommandLine({"--help"}).output.find("--window"), std::string::npos);
+}
+
+TEST(ShowOptionsTest, SceneListHasEveryScheduledSceneWithItsWindow) {
+    const std::string list = sceneList();
+    EXPECT_EQ(list.find("old-film"), std::string::npos) << "the brackets are not scenes";
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 27);
+    EXPECT_NE(list.find("title                    0:00.000   0:06.000\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("end-card                 3:09.000   3:20.000\n"), std::string::npos) << list;
+}
+
+TEST(ShowOptionsTest, DemoTimeNotation) {
+    EXPECT_EQ(formatDemoTime(0), "0:00.000");
+    EXPECT_EQ(formatDemoTime(65250), "1:05.250");
+    EXPECT_EQ(formatDemoTime(203000), "3:23.000");
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The viewer's controls on the real show: pause, jumps, scene jumps, a
+// resized drawable and the information overlay, against the offline
+// renderer's frames and the GL state the show's next frame expects.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/demo_clock.h"
+#include "app/gl_window.h"
+#include "app/info_overlay.h"
+#include "app/main_loop.h"
+#include "app/show_transport.h"
+#include "draw2d/frame_target.h"
+#include "support/show_renderer.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+using test::showRenderer;
+
+// A running clock that moves only when the test says so.
+int64_t runningTicks = 0;
+const TimeSource kRunningClock{[] { return runningTicks; }, [] { return int64_t(1000); },
+                               [] { return uint32_t(runningTicks); }};
+
+// The back buffer as the offline renderer hands it out: RGB rows top down.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::array<int, 3> at(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture captured;
+void (*overlayBeforeCapture)() = nullptr;
+
+void captureBackBuffer() {
+    if (overlayBeforeCapture) overlayBeforeCapture();
+    frameTarget::size(&captured.width, &captured.height);
+    std::vector<uint8_t> rows(size_t(captured.width) * captured.height * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, captured.width, captured.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    captured.pixels.resize(rows.size());
+    const size_t stride = size_t(captured.width) * 3;
+    for (int y = 0; y < captured.height; ++y)
+        std::memcpy(&captured.pixels[stride * y], &rows[stride * (captured.height - 1 - y)], stride);
+}
+
+// Draws one frame with `draw` and returns what it put in the back buffer.
+template <typename Draw>
+Picture pictureOf(Draw draw) {
+    void (*saved)() = glWindow.beforeSwap;
+    glWindow.beforeSwap = captureBackBuffer;
+    draw();
+    glWindow.beforeSwap = saved;
+    return captured;
+}
+
+// Puts the demo clock on `source`, started at 0.
+void useClock(const TimeSource& source) {
+    heldTime::set(0);
+    demoClock.setSource(source);
+    demoClock.calibrate();
+    demoClock.start();
+}
+
+// The offline renderer's frame, on its held clock; the running clock is
+// back afterwards.
+Picture offlineFrame(int64_t time) {
+    useClock(heldTime::source());
+    Picture picture;
+    showRenderer().render({time}, 0, [](int64_t, const png::Image& frame, void* user) {
+        Picture& p = *static_cast<Picture*>(user);
+        p.width = frame.width, p.height = frame.height, p.pixels = frame.pixels;
+    }, &picture);
+    useClock(kRunningClock);
+    return picture;
+}
+
+void drainGlErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        showRenderer();
+        drainGlErrors();
+        runningTicks = 0;
+        useClock(kRunningClock);
+    }
+    // Back to the offline renderer's held clock.
+    void TearDown() override { useClock(heldTime::source()); }
+    ShowTransport transport;
+};
+
+TEST_F(ViewerTest, PauseFreezesDemoTimeWhileFramesKeepBeingDrawn) {
+    transport.jumpTo(45000);
+    runningTicks += 250;
+    Timeline::runFrame();
+    EXPECT_EQ(glWindow.frameTime, 45250);
+    transport.togglePause();
+    for (int frame = 0; frame < 3; ++frame) {
+        runningTicks += 400;
+        Timeline::runFrame();
+        EXPECT_EQ(glWindow.frameTime, 45250) << "paused frame " << frame;
+    }
+    transport.togglePause();
+    runningTicks += 40;
+    Timeline::runFrame();
+    EXPECT_EQ(glWindow.frameTime, 45290) << "the clock runs on from where it stood";
+}
+
+TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
+    for (int64_t time : {12000, 65250, 126000}) {  // inside the old film, the lava grotto, the ribbon glow
+        const Picture expected = offlineFrame(time);
+        runningTicks = time;  // the system tick count some effects scroll by reads as the offline one
+        transport.jumpTo(time);
+        EXPECT_EQ(transport.now(), time);
+        const Picture live = pictureOf([] { Timeline::runFrame(); });
+        EXPECT_EQ(glWindow.frameTime, time);
+        ASSERT_EQ(live.width, expected.width);
+        EXPECT_TRUE(live.pixels == expected.pixels) << "the frame after a seek to " << time << " ms";
+    }
+}
+
+TEST_F(ViewerTest, FrameStepsWhilePausedMoveOneSixtiethOfASecond) {
+    transport.jumpTo(30000);
+    transport.stepFrame(1);
+    EXPECT_EQ(transport.now(), 30000) << "not while running";
+    transport.togglePause();
+    transport.stepFrame(1);
+    EXPECT_EQ(transport.now(), 30017);
+    transport.stepFrame(1);
+    EXPECT_EQ(transport.now(), 30033);
+    transport.stepFrame(-1);
+    EXPECT_EQ(transport.now(), 30017);
+    const Picture stepped = pictureOf([] { Timeline::runFrame(); });
+    EXPECT_TRUE(stepped.pixels == offlineFrame(30017).pixels) << "a step back is a jump";
+}
+
+TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
+    transport.togglePause();
+    transport.jumpTo(70000);  // inside the hedgehog
+    transport.nextScene();
+    EXPECT_EQ(transport.now(), 77000);
+    Timeline::runFrame();
+    EXPECT_EQ(glWindow.frameTime, 77000);
+    transport.previousScene();
+    EXPECT_EQ(transport.now(), 68500) << "just arrived at a start: the one before";
+    transport.jumpTo(200500);
+    transport.nextScene();
+    EXPECT_EQ(transport.now(), 203000) << "after the last scene: the end of the show";
+    transport.jumpTo(-5000);
+    EXPECT_EQ(transport.now(), 0);
+}
+
+// The viewport of every size: the largest centred 4:3 rectangle. The white
+// flash at 165 s fills the picture, so the bars show as black beside it.
+TEST_F(ViewerTest, ResizedDrawableGetsTheCentredFourByThreePicture) {
+    struct Size { int w, h; } sizes[] = {{1024, 768}, {1280, 720}, {640, 1000}, {801, 600}, {1, 1}};
+    for (const Size& size : sizes) {
+        platform::setWindowSize(size.w, size.h);
+        glWindow.restoreViewport();  // what the show does on a size change
+        int w, h;
+        frameTarget::size(&w, &h);
+        ASSERT_EQ(w, size.w);
+        ASSERT_EQ(h, size.h);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const double scale = std::min(w / 800.0, h / 600.0);
+        const int vw = int(800 * scale + 0.5), vh = int(600 * scale + 0.5);
+        EXPECT_EQ(viewport[2], vw) << size.w << "x" << size.h;
+        EXPECT_EQ(viewport[3], vh) << size.w << "x" << size.h;
+        EXPECT_EQ(viewport[0], (w - vw) / 2) << size.w << "x" << size.h;
+        EXPECT_EQ(viewport[1], (h - vh) / 2) << size.w << "x" << size.h;
+        useClock(heldTime::source());
+        playPreRoll(165000);
+        const Picture flash = pictureOf([] { drawFrameAt(165000); });
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << size.w << "x" << size.h;
+        ASSERT_EQ(flash.width, w);
+        EXPECT_EQ(flash.at(w / 2, h / 2), (std::array<int, 3>{255, 255, 255})) << size.w << "x" << size.h;
+        if (viewport[0] > 0) EXPECT_EQ(flash.at(0, h / 2), (std::array<int, 3>{0, 0, 0})) << size.w;
+        if (viewport[1] > 0) EXPECT_EQ(flash.at(w / 2, 0), (std::array<int, 3>{0, 0, 0})) << size.w;
+    }
+    platform::setWindowSize(800, 600);
+    glWindow.restoreViewport();
+}
+
+// The GL state a frame of the show can carry into the next one.
+struct GlState {
+    std::vector<GLint> integers;
+    std::vector<GLfloat> floats;
+    bool operator==(const GlState&) const = default;
+};
+
+GlState readState() {
+    GlState s;
+    for (GLenum name : {GL_VIEWPORT, GL_MATRIX_MODE, GL_BLEND_SRC, GL_BLEND_DST, GL_DEPTH_FUNC, GL_ACTIVE_TEXTURE,
+                        GL_TEXTURE_BINDING_2D, GL_CURRENT_PROGRAM, GL_UNPACK_ALIGNMENT, GL_ATTRIB_STACK_DEPTH,
+                        GL_MODELVIEW_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH, GL_DRAW_FRAMEBUFFER_BINDING,
+                        GL_SHADE_MODEL, GL_DEPTH_WRITEMASK}) {
+        GLint v[4] = {0, 0, 0, 0};
+        glGetIntegerv(name, v);
+        s.integers.insert(s.integers.end(), v, v + (name == GL_VIEWPORT ? 4 : 1));
+    }
+    for (GLenum capability : {GL_DEPTH_TEST, GL_BLEND, GL_TEXTURE_2D, GL_LIGHTING, GL_FOG, GL_CULL_FACE,
+                              GL_ALPHA_TEST, GL_TEXTURE_GEN_S})
+        s.integers.push_back(glIsEnabled(capability));
+    glActiveTexture(GL_TEXTURE1);
+    s.integers.push_back(glIsEnabled(GL_TEXTURE_2D));
+    glActiveTexture(GLenum(s.integers[8]));  // back to the unit that was active
+    for (GLenum name : {GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX, GL_TEXTURE_MATRIX, GL_CURRENT_COLOR,
+                        GL_CURRENT_RASTER_POSITION}) {
+        GLfloat v[16];
+        glGetFloatv(name, v);
+        s.floats.insert(s.floats.end(), v, v + (name == GL_CURRENT_COLOR || name == GL_CURRENT_RASTER_POSITION ? 4 : 16));
+    }
+    return s;
+}
+
+const std::string kOverlayText = "1:05.250  paused\nlava-grotto\n60.0 fps  16.7 ms";
+
+TEST_F(ViewerTest, OverlayLeavesTheStateAndTheNextFrameAsTheyWere) {
+    for (int64_t time : {12000, 65250, 126000, 150000}) {
+        useClock(heldTime::source());
+        showRenderer().render({time}, 0, [](int64_t, const png::Image&, void*) {}, nullptr);
+        const GlState before = readState();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << time;
+        drawInfoOverlay(kOverlayText);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << time;
+        const GlState after = readState();
+        EXPECT_EQ(after.integers, before.integers) << time;
+        EXPECT_EQ(after.floats, before.floats) << time;
+
+        const auto nextFrame = [time](bool overlay) {
+            playPreRoll(time);
+            overlayBeforeCapture = overlay ? +[] { drawInfoOverlay(kOverlayText); } : nullptr;
+            const Picture shown = pictureOf([time] { drawFrameAt(time); });
+            overlayBeforeCapture = nullptr;
+            return std::make_pair(shown, pictureOf([time] { drawFrameAt(time + 20); }));
+        };
+        const auto [plain, plainNext] = nextFrame(false);
+        const auto [withOverlay, nextAfterOverlay] = nextFrame(true);
+        EXPECT_FALSE(plain.pixels == withOverlay.pixels) << "the overlay shows at " << time;
+        EXPECT_TRUE(plainNext.pixels == nextAfterOverlay.pixels) << "the frame after the overlay at " << time;
+    }
+}
+
+}  // namespace
