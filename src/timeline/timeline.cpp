@@ -66,6 +66,6 @@ void Timeline::runFrame() {
     drawBeatPulses(T);
     drawWhiteFlashes(T);
     glPopAttrib();
-    screenFader.closeAfter(203000);
+    screenFader.closeAfter(kShowEnd);
     glWindow.endFrame();
 }
