@@ -6,6 +6,7 @@
 // Exit status: 0 done, 1 failed, 2 bad arguments, 128 + the signal when
 // interrupted (the file is still closed so that it plays).
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@ extern "C" {
 namespace {
 
 std::atomic<int> interruption{0};
+CapturePipeline* runningPipeline = nullptr;
 
 void onSignal(int signal) { interruption.store(signal); }
 
@@ -33,6 +35,21 @@ void catchInterruptions() {
     action.sa_handler = onSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+// Ctrl-C on a terminal also stops the private X server the engine may have
+// started for itself; the next buffer swap then ends the process through
+// Xlib's fatal-error exit. What was captured is still closed properly.
+void closeCaptureAtExit() {
+    if (!runningPipeline) return;
+    std::string error;
+    const bool written = runningPipeline->finish(&error);
+    runningPipeline = nullptr;
+    if (!written) std::fprintf(stderr, "\nveltrano-capture: %s\n", error.c_str());
+    const int signal = interruption.load();
+    std::fprintf(stderr, "\nveltrano-capture: %s; the file holds what was captured\n",
+                 signal ? "interrupted" : "the display went away");
+    std::_Exit(signal ? 128 + signal : 1);
 }
 
 int fail(const std::string& message) {
@@ -81,8 +98,11 @@ int main(int argc, char** argv) {
     const SectionFrames frames = sectionFrames(options);
     CapturePipeline pipeline;
     if (!pipeline.start(options, sound ? &soundtrack : nullptr, frames.first, &error)) return fail(error);
+    runningPipeline = &pipeline;
+    std::atexit(closeCaptureAtExit);
     ProgressLine progress(frames.count(), stderr);
     const int64_t drawn = captureSection(options, &pipeline, interruption, &progress, &error);
+    runningPipeline = nullptr;
     std::string writeError;
     const bool written = pipeline.finish(&writeError);
     progress.finish(drawn);

@@ -49,6 +49,7 @@ public:
         if (stream_ < 0 || !codec) return fail(error, path + ": no sound in it");
         codec_.reset(avcodec_alloc_context3(codec));
         avcodec_parameters_to_context(codec_.get(), input->streams[stream_]->codecpar);
+        codec_->pkt_timebase = input->streams[stream_]->time_base;
         if (int code = avcodec_open2(codec_.get(), codec, nullptr); code < 0) return fail(error, path + ": " + describe(code));
         return true;
     }
