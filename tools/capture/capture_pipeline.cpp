@@ -25,13 +25,13 @@ struct FrameDeleter {
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
-// BGRA rows bottom up in, the codec's pixel format rows top down out.
+// RGBA rows bottom up in, the codec's pixel format rows top down out.
 class ColourConverter {
 public:
     bool open(int width, int height, AVPixelFormat format) {
         width_ = width, height_ = height, format_ = format;
-        context_ = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, format,
-                                  SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+        context_ = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, format,
+                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!context_) return false;
         const bool yuv = format == AV_PIX_FMT_YUV420P;
         // Limited-range BT.709 for video players; RGB formats keep the full range.
@@ -41,14 +41,14 @@ public:
     }
     ~ColourConverter() { sws_freeContext(context_); }
 
-    FramePtr convert(const std::vector<uint8_t>& bgra) const {
+    FramePtr convert(const std::vector<uint8_t>& rgba) const {
         FramePtr frame(av_frame_alloc());
         frame->width = width_;
         frame->height = height_;
         frame->format = format_;
         if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
         const int stride = width_ * 4;
-        const uint8_t* top = bgra.data() + size_t(stride) * (height_ - 1);
+        const uint8_t* top = rgba.data() + size_t(stride) * (height_ - 1);
         const int upward = -stride;
         sws_scale(context_, &top, &upward, 0, height_, frame->data, frame->linesize);
         return frame;

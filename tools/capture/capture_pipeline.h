@@ -1,5 +1,5 @@
 // The capture's workers: the GL thread hands over each frame's read-back
-// pixels (BGRA, bottom row first) and returns to rendering; one worker
+// pixels (RGBA, bottom row first) and returns to rendering; one worker
 // converts the colours (libswscale), another encodes and writes picture and
 // soundtrack (MediaFile, or PNG files plus a WAV). Bounded queues between
 // them keep memory flat however long the capture runs.

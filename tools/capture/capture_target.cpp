@@ -57,7 +57,7 @@ void CaptureTarget::read(void (*take)(const uint8_t*, void*), void* user) {
     glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[issued_ % kRing]);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     ++issued_;
     if (issued_ - taken_ > kInFlight) takeOldest(take, user);

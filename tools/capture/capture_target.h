@@ -19,7 +19,7 @@ public:
     bool create(int width, int height, std::string* error);
 
     // Starts reading the frame just drawn; then, once more than kInFlight
-    // reads are pending, hands the oldest (BGRA, bottom row first) to `take`.
+    // reads are pending, hands the oldest (RGBA, bottom row first) to `take`.
     void read(void (*take)(const uint8_t* pixels, void* user), void* user);
     // Hands every pending read to `take`, oldest first.
     void drain(void (*take)(const uint8_t* pixels, void* user), void* user);
