@@ -7,7 +7,7 @@
 // load moves the first; the second says what an idle machine would see
 // when drawing alone already keeps every core busy).
 //
-//   build/bench/capture/capture_overhead [FROM_MS TO_MS [WxH ...]]
+//   build/bench/capture/capture_overhead [FROM_MS TO_MS [WxH ...] [--preset P | --crf N ...]]
 #include <time.h>
 #include <unistd.h>
 
@@ -62,7 +62,15 @@ Speed measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool 
 
 int main(int argc, char** argv) {
     const std::string from = argc > 2 ? argv[1] : "40000", to = argc > 2 ? argv[2] : "50000";
-    std::vector<std::string> sizes(argv + std::min(argc, 3), argv + argc);
+    std::vector<std::string> sizes, settings;
+    for (int i = 3; i < argc; ++i) {
+        if (argv[i][0] == '-' && i + 1 < argc) {
+            settings.insert(settings.end(), {argv[i], argv[i + 1]});
+            ++i;
+        } else {
+            sizes.push_back(argv[i]);
+        }
+    }
     if (sizes.empty()) sizes = {"800x600", "1920x1080"};
     if (chdir(VELTRANO_RUN_DIR) != 0) return 1;
     av_log_set_level(AV_LOG_ERROR);
@@ -73,11 +81,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string out = "/tmp/capture_overhead-" + std::to_string(getpid()) + ".mp4";
-    std::printf("section %s-%s ms at 60 fps, default .mp4 settings\n", from.c_str(), to.c_str());
+    std::string described;
+    for (const std::string& setting : settings) described += " " + setting;
+    std::printf("section %s-%s ms at 60 fps, .mp4 with default settings%s\n", from.c_str(), to.c_str(), described.c_str());
     std::printf("%-10s %11s %12s %9s %14s %15s %9s\n", "size", "render fps", "capture fps", "overhead",
                 "render cpu ms", "capture cpu ms", "overhead");
     for (const std::string& size : sizes) {
-        const ParsedCommandLine parsed = parseCaptureCommandLine({out, "--size", size, "--from", from, "--to", to});
+        std::vector<std::string> arguments = {out, "--size", size, "--from", from, "--to", to};
+        arguments.insert(arguments.end(), settings.begin(), settings.end());
+        const ParsedCommandLine parsed = parseCaptureCommandLine(arguments);
         if (parsed.outcome != ParsedCommandLine::Outcome::Run) {
             std::fprintf(stderr, "capture_overhead: %s\n", parsed.message.c_str());
             return 1;
