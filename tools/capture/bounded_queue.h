@@ -29,6 +29,16 @@ public:
         return true;
     }
 
+    // Takes an item only if one is waiting.
+    bool tryPop(T* item) {
+        std::lock_guard lock(mutex_);
+        if (items_.empty()) return false;
+        *item = std::move(items_.front());
+        items_.pop_front();
+        notFull_.notify_one();
+        return true;
+    }
+
     void close() {
         std::lock_guard lock(mutex_);
         closed_ = true;

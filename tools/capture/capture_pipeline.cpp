@@ -41,12 +41,15 @@ public:
     }
     ~ColourConverter() { sws_freeContext(context_); }
 
-    FramePtr convert(const std::vector<uint8_t>& rgba) const {
-        FramePtr frame(av_frame_alloc());
-        frame->width = width_;
-        frame->height = height_;
-        frame->format = format_;
-        if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+    // Into `frame` when given (a used one, back from the encoder), else a new one.
+    FramePtr convert(const std::vector<uint8_t>& rgba, FramePtr frame) const {
+        if (!frame || av_frame_make_writable(frame.get()) < 0) {
+            frame.reset(av_frame_alloc());
+            frame->width = width_;
+            frame->height = height_;
+            frame->format = format_;
+            if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+        }
         const int stride = width_ * 4;
         const uint8_t* top = rgba.data() + size_t(stride) * (height_ - 1);
         const int upward = -stride;
@@ -86,6 +89,9 @@ struct CapturePipeline::Workers {
     std::vector<std::vector<uint8_t>> buffers;
     BoundedQueue<std::vector<uint8_t>*> free{kRawFrames}, filled{kRawFrames};
     BoundedQueue<FramePtr> converted{kConvertedFrames};
+    // Frames back from the encoder, reused: fresh multi-megabyte buffers
+    // each frame cost page faults. No more than this are ever in use.
+    BoundedQueue<FramePtr> spare{kConvertedFrames + 2};
     std::thread convertThread, encodeThread;
     int64_t frames = 0;        // pictures written
     int64_t soundWritten = 0;  // stereo samples written
@@ -118,7 +124,9 @@ struct CapturePipeline::Workers {
     void convertLoop() {
         std::vector<uint8_t>* raw = nullptr;
         while (filled.pop(&raw)) {
-            FramePtr frame = converter.convert(*raw);
+            FramePtr used;
+            spare.tryPop(&used);
+            FramePtr frame = converter.convert(*raw, std::move(used));
             free.push(raw);
             converted.push(std::move(frame));
         }
@@ -142,8 +150,10 @@ struct CapturePipeline::Workers {
 
     void encodeLoop(std::atomic<bool>* failed) {
         FramePtr frame;
-        while (converted.pop(&frame))
+        while (converted.pop(&frame)) {
             if (!failed->load() && !writeNext(frame.get())) failed->store(true);  // keep draining
+            if (frame) spare.push(std::move(frame));
+        }
     }
 
     bool close(std::string* why) {
