@@ -1,0 +1,123 @@
+#include "capture_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "timeline/timeline.h"
+
+namespace {
+
+constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 3840, kMaxHeight = 2160;
+constexpr const char* kDefaultPreset = "veryfast";
+const std::vector<std::string> kPresets = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                           "medium",    "slow",      "slower",   "veryslow"};
+
+std::string lowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+bool parseSize(const std::string& text, int* width, int* height) {
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &tail) == 2;
+}
+
+// The container and codecs follow the extension (or --png) and --codec.
+std::string chooseFormat(bool png, const std::string& codec, CaptureOptions* options) {
+    if (png) {
+        if (!codec.empty() && codec != "png") return "--codec " + codec + " does not apply to --png";
+        options->video = VideoCodec::Png;
+        options->audio = AudioCodec::Wav;
+        return "";
+    }
+    const std::string extension = lowerExtension(options->out);
+    if (extension == ".mp4") {
+        if (!codec.empty() && codec != "h264") return "--codec " + codec + " cannot go into .mp4 (use h264, or .mkv)";
+        options->mp4 = true;
+        options->video = VideoCodec::H264;
+        options->audio = AudioCodec::Aac;
+        return "";
+    }
+    if (extension == ".mkv") {
+        if (!codec.empty() && codec != "ffv1" && codec != "h264")
+            return "--codec " + codec + " is not known (.mkv takes ffv1 or h264)";
+        options->mp4 = false;
+        options->video = codec == "h264" ? VideoCodec::H264 : VideoCodec::Ffv1;
+        options->audio = AudioCodec::Flac;
+        return "";
+    }
+    return "OUT " + options->out + ": unknown extension \"" + extension +
+           "\" (use .mp4, .mkv, or a folder with --png)";
+}
+
+std::string checkPicture(const std::string& size, CaptureOptions* options) {
+    if (!parseSize(size, &options->width, &options->height))
+        return "--size " + size + ": expected WIDTHxHEIGHT, e.g. 1920x1080";
+    if (options->width < kMinWidth || options->height < kMinHeight || options->width > kMaxWidth ||
+        options->height > kMaxHeight)
+        return "--size " + size + ": must lie between 320x240 and 3840x2160";
+    if (options->video == VideoCodec::H264 && (options->width % 2 || options->height % 2))
+        return "--size " + size + ": H.264 with 4:2:0 colour needs an even width and height";
+    return "";
+}
+
+std::string checkSection(bool toGiven, CaptureOptions* options) {
+    if (!toGiven) options->to = kShowEndMs;
+    if (options->to > kShowEndMs)
+        return "--to " + std::to_string(options->to) + ": the show ends at " + std::to_string(kShowEndMs);
+    if (options->from >= options->to)
+        return "--from " + std::to_string(options->from) + " must lie before --to " + std::to_string(options->to);
+    return "";
+}
+
+}  // namespace
+
+ParsedCommandLine parseCaptureCommandLine(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    CaptureOptions& options = parsed.options;
+    CLI::App app{"Captures the show to a video file with its soundtrack, frame by frame at a fixed frame rate.",
+                 "veltrano-capture"};
+    std::string size = "1920x1080", codec;
+    bool png = false;
+    options.preset = kDefaultPreset;
+    app.add_option("OUT", options.out, "output file (.mp4 or .mkv), or a folder with --png")->required();
+    app.add_option("--fps", options.fps, "frames per second")->check(CLI::Range(1, 240))->capture_default_str();
+    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
+    app.add_option("--from", options.from, "first DemoTime, milliseconds")->check(CLI::NonNegativeNumber);
+    CLI::Option* to = app.add_option("--to", options.to, "DemoTime the capture stops before, milliseconds (default: the show's end)")
+                          ->check(CLI::NonNegativeNumber);
+    app.add_option("--codec", codec, "video codec: h264 (.mp4, .mkv) or ffv1 (.mkv, lossless, the default there)");
+    app.add_option("--crf", options.crf, "H.264 quality, 0 (lossless) to 51")->check(CLI::Range(0, 51))->capture_default_str();
+    app.add_option("--preset", options.preset, "H.264 speed preset")->check(CLI::IsMember(kPresets))->capture_default_str();
+    app.add_flag("--png", png, "write numbered PNG frames and soundtrack.wav into the folder OUT");
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.outcome = ParsedCommandLine::Outcome::Help;
+        parsed.message = app.help();
+        return parsed;
+    } catch (const CLI::ParseError& e) {
+        parsed.message = e.what();
+        return parsed;
+    }
+    for (const std::string& problem : {chooseFormat(png, codec, &options), checkPicture(size, &options),
+                                       checkSection(to->count() > 0, &options)}) {
+        if (problem.empty()) continue;
+        parsed.message = problem;
+        return parsed;
+    }
+    if (app.count("--crf") && options.video != VideoCodec::H264) {
+        parsed.message = "--crf applies only to H.264";
+        return parsed;
+    }
+    parsed.outcome = ParsedCommandLine::Outcome::Run;
+    return parsed;
+}

@@ -1,0 +1,215 @@
+#include "capture_pipeline.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "bounded_queue.h"
+#include "frame_times.h"
+#include "media_file.h"
+#include "png_io.h"
+
+namespace {
+
+constexpr int kRawFrames = 4;        // read-back frames between the GL thread and the converter
+constexpr int kConvertedFrames = 3;  // converted frames waiting for the encoder
+constexpr int kFadeMilliseconds = 30;
+
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+// RGBA rows bottom up in, the codec's pixel format rows top down out.
+class ColourConverter {
+public:
+    bool open(int width, int height, AVPixelFormat format) {
+        width_ = width, height_ = height, format_ = format;
+        context_ = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, format,
+                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!context_) return false;
+        const bool yuv = format == AV_PIX_FMT_YUV420P;
+        // Limited-range BT.709 for video players; RGB formats keep the full range.
+        sws_setColorspaceDetails(context_, sws_getCoefficients(SWS_CS_ITU709), 1,
+                                 sws_getCoefficients(SWS_CS_ITU709), yuv ? 0 : 1, 0, 1 << 16, 1 << 16);
+        return true;
+    }
+    ~ColourConverter() { sws_freeContext(context_); }
+
+    // Into `frame` when given (a used one, back from the encoder), else a new one.
+    FramePtr convert(const std::vector<uint8_t>& rgba, FramePtr frame) const {
+        if (!frame || av_frame_make_writable(frame.get()) < 0) {
+            frame.reset(av_frame_alloc());
+            frame->width = width_;
+            frame->height = height_;
+            frame->format = format_;
+            if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+        }
+        const int stride = width_ * 4;
+        const uint8_t* top = rgba.data() + size_t(stride) * (height_ - 1);
+        const int upward = -stride;
+        sws_scale(context_, &top, &upward, 0, height_, frame->data, frame->linesize);
+        return frame;
+    }
+
+private:
+    SwsContext* context_ = nullptr;
+    int width_ = 0, height_ = 0;
+    AVPixelFormat format_ = AV_PIX_FMT_NONE;
+};
+
+std::string pngPath(const std::string& folder, int64_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(index));
+    return folder + name;
+}
+
+bool writePng(const AVFrame& frame, const std::string& path, std::string* error) {
+    png::Image image{frame.width, frame.height, 3, std::vector<uint8_t>(size_t(frame.width) * frame.height * 3)};
+    const size_t row = size_t(frame.width) * 3;
+    for (int y = 0; y < frame.height; ++y)
+        std::copy_n(frame.data[0] + size_t(frame.linesize[0]) * y, row, image.pixels.begin() + row * y);
+    return png::write(path, image, error);
+}
+
+}  // namespace
+
+struct CapturePipeline::Workers {
+    CaptureOptions options;
+    const Soundtrack* soundtrack = nullptr;
+    FrameGrid grid{60};
+    int64_t firstFrame = 0;
+    MediaFile media;
+    ColourConverter converter;
+    std::vector<std::vector<uint8_t>> buffers;
+    BoundedQueue<std::vector<uint8_t>*> free{kRawFrames}, filled{kRawFrames};
+    BoundedQueue<FramePtr> converted{kConvertedFrames};
+    // Frames back from the encoder, reused: fresh multi-megabyte buffers
+    // each frame cost page faults. No more than this are ever in use.
+    BoundedQueue<FramePtr> spare{kConvertedFrames + 2};
+    std::thread convertThread, encodeThread;
+    int64_t frames = 0;        // pictures written
+    int64_t soundWritten = 0;  // stereo samples written
+    std::string error;         // the first failure
+
+    bool png() const { return options.video == VideoCodec::Png; }
+    int rate() const { return soundtrack ? soundtrack->rate : 0; }
+    int64_t fadeSamples() const { return int64_t(rate()) * kFadeMilliseconds / 1000; }
+    // Samples from the first frame's start to the start of relative frame n.
+    int64_t soundUntil(int64_t n) const { return grid.sampleAt(firstFrame + n, rate()) - grid.sampleAt(firstFrame, rate()); }
+
+    bool open(std::string* why) {
+        if (png()) {
+            return !soundtrack ||
+                   media.open(options.out + "/soundtrack.wav", "wav", nullptr, AudioCodec::Wav, rate(), why);
+        }
+        VideoSettings video{options.video, options.width, options.height, options.fps, options.crf, options.preset};
+        return media.open(options.out, options.mp4 ? "mp4" : "matroska", &video, options.audio, rate(), why);
+    }
+
+    // Sound up to `end` samples, `fade` of them fading out at the end.
+    bool writeSoundUntil(int64_t end, int64_t fade) {
+        if (!soundtrack || end <= soundWritten) return true;
+        const std::vector<float> section =
+            soundtrackSection(*soundtrack, grid.sampleAt(firstFrame, rate()) + soundWritten, end - soundWritten, fade);
+        soundWritten = end;
+        return media.writeSound(section.data(), int64_t(section.size() / 2), &error);
+    }
+
+    void convertLoop() {
+        std::vector<uint8_t>* raw = nullptr;
+        while (filled.pop(&raw)) {
+            FramePtr used;
+            spare.tryPop(&used);
+            FramePtr frame = converter.convert(*raw, std::move(used));
+            free.push(raw);
+            converted.push(std::move(frame));
+        }
+        converted.close();
+    }
+
+    // Writes each picture, then the sound up to it, held back by the fade's
+    // length so the cut can still fade wherever the capture ends.
+    bool writeNext(AVFrame* frame) {
+        if (!frame) {
+            error = "out of memory";
+            return false;
+        }
+        frame->pts = frames;
+        const bool written = png() ? writePng(*frame, pngPath(options.out, frames), &error)
+                                   : media.writePicture(frame, &error);
+        if (!written) return false;
+        ++frames;
+        return writeSoundUntil(soundUntil(frames) - fadeSamples(), 0);
+    }
+
+    void encodeLoop(std::atomic<bool>* failed) {
+        FramePtr frame;
+        while (converted.pop(&frame)) {
+            if (!failed->load() && !writeNext(frame.get())) failed->store(true);  // keep draining
+            if (frame) spare.push(std::move(frame));
+        }
+    }
+
+    bool close(std::string* why) {
+        const bool ok = error.empty() && writeSoundUntil(soundUntil(frames), fadeSamples()) &&
+                        (png() && !soundtrack ? true : media.finish(&error));
+        if (!ok) *why = error;
+        return ok;
+    }
+};
+
+CapturePipeline::CapturePipeline() = default;
+
+CapturePipeline::~CapturePipeline() {
+    std::string ignored;
+    if (workers_) finish(&ignored);
+}
+
+bool CapturePipeline::start(const CaptureOptions& options, const Soundtrack* soundtrack, int64_t firstFrame,
+                            std::string* error) {
+    workers_ = std::make_unique<Workers>();
+    Workers& w = *workers_;
+    w.options = options;
+    w.soundtrack = soundtrack;
+    w.grid = FrameGrid{options.fps};
+    w.firstFrame = firstFrame;
+    if (!w.converter.open(options.width, options.height, pixelFormatFor(options.video))) {
+        *error = "cannot convert colours at this size";
+        workers_.reset();
+        return false;
+    }
+    if (!w.open(error)) {
+        workers_.reset();
+        return false;
+    }
+    w.buffers.resize(kRawFrames, std::vector<uint8_t>(size_t(options.width) * options.height * 4));
+    for (std::vector<uint8_t>& buffer : w.buffers) w.free.push(&buffer);
+    w.convertThread = std::thread([&w] { w.convertLoop(); });
+    w.encodeThread = std::thread([&w, this] { w.encodeLoop(&failed_); });
+    return true;
+}
+
+std::vector<uint8_t>* CapturePipeline::nextBuffer() {
+    std::vector<uint8_t>* buffer = nullptr;
+    workers_->free.pop(&buffer);
+    return buffer;
+}
+
+void CapturePipeline::submit(std::vector<uint8_t>* frame) { workers_->filled.push(frame); }
+
+bool CapturePipeline::finish(std::string* error) {
+    if (!workers_) return true;
+    Workers& w = *workers_;
+    w.filled.close();
+    w.convertThread.join();
+    w.encodeThread.join();
+    const bool ok = w.close(error);
+    workers_.reset();
+    return ok;
+}

@@ -1,0 +1,40 @@
+// The capture's workers: the GL thread hands over each frame's read-back
+// pixels (RGBA, bottom row first) and returns to rendering; one worker
+// converts the colours (libswscale), another encodes and writes picture and
+// soundtrack (MediaFile, or PNG files plus a WAV). Bounded queues between
+// them keep memory flat however long the capture runs.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture_options.h"
+#include "soundtrack.h"
+
+class CapturePipeline {
+public:
+    CapturePipeline();
+    ~CapturePipeline();
+
+    // Opens the output and starts the workers. `firstFrame` is the grid index
+    // of the first frame (its sound starts there); `soundtrack` null: no sound.
+    bool start(const CaptureOptions& options, const Soundtrack* soundtrack, int64_t firstFrame, std::string* error);
+
+    // A buffer for the next frame (width * height * 4 bytes); waits while
+    // every buffer is still in the workers' hands.
+    std::vector<uint8_t>* nextBuffer();
+    void submit(std::vector<uint8_t>* frame);
+    // True once writing failed; the capture should stop.
+    bool failed() const { return failed_.load(); }
+
+    // Waits for the frames handed over, ends the sound at the last of them
+    // with a short fade-out and closes the output so that it plays.
+    bool finish(std::string* error);
+
+private:
+    struct Workers;
+    std::unique_ptr<Workers> workers_;
+    std::atomic<bool> failed_{false};
+};

@@ -1,0 +1,30 @@
+// A capture of the show: the engine opened headless by the offline renderer
+// (the show's own start-up), then, for a section, the pre-roll and every
+// frame of the grid drawn at its DemoTime into an off-screen framebuffer of
+// the requested size, each read back and handed to the pipeline. Without a
+// pipeline the frames are only drawn (the benchmark's baseline).
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "capture_options.h"
+
+class CapturePipeline;
+class ProgressLine;
+
+struct SectionFrames {
+    int64_t first = 0, end = 0;  // grid indices, end exclusive
+    int64_t count() const { return end - first; }
+};
+
+// The frames of the grid whose DemoTime lies in [from, to).
+SectionFrames sectionFrames(const CaptureOptions& options);
+
+// Opens the engine headless; false with a reason.
+bool openCaptureEngine(std::string* error);
+
+// Draws the section's frames (after the pre-roll) until the end, a failed
+// pipeline or `stop` turning non-zero; returns the frames drawn.
+int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, const std::atomic<int>& stop,
+                       ProgressLine* progress, std::string* error);

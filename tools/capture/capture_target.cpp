@@ -1,0 +1,78 @@
+#include "capture_target.h"
+
+#include "app/gl_window.h"
+#include "draw2d/frame_target.h"
+
+namespace {
+
+constexpr int kRing = CaptureTarget::kInFlight + 1;
+
+GLuint makeRenderbuffer(GLenum format, int width, int height, GLenum attachment) {
+    GLuint buffer = 0;
+    glGenRenderbuffersEXT(1, &buffer);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, buffer);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width, height);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, buffer);
+    return buffer;
+}
+
+}  // namespace
+
+bool CaptureTarget::create(int width, int height, std::string* error) {
+    width_ = width, height_ = height;
+    glGenFramebuffersEXT(1, &framebuffer_);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
+    colour_ = makeRenderbuffer(GL_RGBA8, width, height, GL_COLOR_ATTACHMENT0_EXT);
+    depthStencil_ = makeRenderbuffer(GL_DEPTH24_STENCIL8_EXT, width, height, GL_DEPTH_ATTACHMENT_EXT);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil_);
+    if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        *error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " off-screen framebuffer";
+        frameTarget::bind();
+        return false;
+    }
+    glGenBuffers(kRing, pixelBuffers_);
+    for (GLuint buffer : pixelBuffers_) {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(width) * height * 4, nullptr, GL_STREAM_READ);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    frameTarget::useFramebuffer(framebuffer_, width, height);
+    frameTarget::bind();
+    glWindow.restoreViewport();
+    return true;
+}
+
+CaptureTarget::~CaptureTarget() {
+    if (!framebuffer_) return;
+    frameTarget::useWindow();
+    frameTarget::bind();
+    glWindow.restoreViewport();
+    glDeleteBuffers(kRing, pixelBuffers_);
+    glDeleteRenderbuffersEXT(1, &colour_);
+    glDeleteRenderbuffersEXT(1, &depthStencil_);
+    glDeleteFramebuffersEXT(1, &framebuffer_);
+}
+
+void CaptureTarget::read(void (*take)(const uint8_t*, void*), void* user) {
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[issued_ % kRing]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    ++issued_;
+    if (issued_ - taken_ > kInFlight) takeOldest(take, user);
+}
+
+void CaptureTarget::drain(void (*take)(const uint8_t*, void*), void* user) {
+    while (taken_ < issued_) takeOldest(take, user);
+}
+
+void CaptureTarget::takeOldest(void (*take)(const uint8_t*, void*), void* user) {
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[taken_ % kRing]);
+    if (const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+        take(static_cast<const uint8_t*>(pixels), user);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    ++taken_;
+}
