@@ -81,8 +81,9 @@ struct Viewer {
         ++frames;
         if (overlay) drawInfoOverlay(infoText(glWindow.frameTime, transport.paused(), meter));
         if (verbose && glWindow.loaded && now >= nextReportMs) {
-            std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s)%s\n", static_cast<long long>(frames),
-                         static_cast<long long>(glWindow.frameTime), formatDemoTime(glWindow.frameTime).c_str(),
+            std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) music %.3f s%s\n",
+                         static_cast<long long>(frames), static_cast<long long>(glWindow.frameTime),
+                         formatDemoTime(glWindow.frameTime).c_str(), musicPlayer.position(),
                          transport.paused() ? " paused" : "");
             nextReportMs = now + 1000;
         }
