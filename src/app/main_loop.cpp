@@ -81,8 +81,9 @@ struct Viewer {
         ++frames;
         if (overlay) drawInfoOverlay(infoText(glWindow.frameTime, transport.paused(), meter));
         if (verbose && glWindow.loaded && now >= nextReportMs) {
-            std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s)%s\n", static_cast<long long>(frames),
-                         static_cast<long long>(glWindow.frameTime), formatDemoTime(glWindow.frameTime).c_str(),
+            std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) music %.3f s%s\n",
+                         static_cast<long long>(frames), static_cast<long long>(glWindow.frameTime),
+                         formatDemoTime(glWindow.frameTime).c_str(), musicPlayer.position(),
                          transport.paused() ? " paused" : "");
             nextReportMs = now + 1000;
         }
@@ -104,7 +105,7 @@ platform::WindowRequest windowRequest(const ShowOptions& options) {
 bool displayExists(int display) {
     if (display == 0) return true;  // the show's own case: any failure is the window's to report
     const int count = platform::displayCount();
-    if (display < count) return true;
+    if (count == 0 || display < count) return true;  // no display at all: opening the window says so
     std::fprintf(stderr, "veltrano: --display %d: there %s %d display%s (0 to %d)\n", display, count == 1 ? "is" : "are",
                  count, count == 1 ? "" : "s", count - 1);
     return false;

@@ -120,7 +120,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     app.add_flag("--list-scenes", listScenes, "Print the scenes (name, start, end) and exit");
     app.add_flag("--loop", options.loop, "Start again at the end instead of quitting");
     app.add_flag("--no-music", noMusic, "Show without the soundtrack");
-    app.add_flag("--verbose", options.verbose, "A status line on stderr every second (DemoTime, frames)");
+    app.add_flag("--verbose", options.verbose, "A status line on stderr every second (frames, DemoTime, music position)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

@@ -39,6 +39,7 @@ void ShowTransport::releaseClock(int64_t demoTime) {
 void ShowTransport::togglePause() {
     if (paused_) {
         releaseClock(heldAt_);
+        musicPlayer.seek(heldAt_);  // also lines the music up again with the picture
         musicPlayer.resume();
     } else {
         holdClock(now());

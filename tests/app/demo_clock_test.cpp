@@ -49,4 +49,24 @@ TEST(DemoClockTest, NowCountsFromStartAndIsRawBeforeCalibration) {
     EXPECT_EQ(clock.now(), 1000);
 }
 
+int64_t fakeFrequency = 0;
+
+// A jump restarts the clock at a DemoTime: it reads exactly that time at
+// once, with counters whose ticks do not divide into milliseconds too.
+TEST(DemoClockTest, StartAtReadsTheTargetAndRunsOn) {
+    DemoClock clock;
+    clock.setSource({[] { return fakeCounter; }, [] { return fakeFrequency; }, [] { return 0u; }});
+    for (int64_t frequency : {int64_t(1000), int64_t(3579545), int64_t(1'000'000'000)}) {
+        fakeFrequency = frequency;
+        clock.calibrate();
+        for (int64_t target : {int64_t(0), int64_t(1), int64_t(65250), int64_t(203000)}) {
+            fakeCounter = 987654321;
+            clock.startAt(target);
+            EXPECT_EQ(clock.now(), target) << frequency << " " << target;
+            fakeCounter += frequency;
+            EXPECT_EQ(clock.now(), target + 1000) << frequency << " " << target;
+        }
+    }
+}
+
 }  // namespace
