@@ -43,8 +43,11 @@ bool startServer(std::string* display, std::string* detail) {
         close(fds[0]);
         // The server must not outlive us even if we crash, nor hold our
         // output open (a test runner would wait on it); its probing of busy
-        // display numbers is noise to our callers.
+        // display numbers is noise to our callers. Its own process group
+        // keeps a Ctrl-C at the terminal for us alone, so an interrupted
+        // capture can still finish its file.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        setpgid(0, 0);
         if (const int null = open("/dev/null", O_RDWR); null >= 0) {
             dup2(null, STDIN_FILENO);
             dup2(null, STDOUT_FILENO);
