@@ -1,11 +1,13 @@
 #include "app/main_loop.h"
 
+#include <GL/glew.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
@@ -15,6 +17,7 @@
 #include "app/show_transport.h"
 #include "app/startup.h"
 #include "timeline/scene_windows.h"
+#include "timeline/schedule.h"
 #include "timeline/timeline.h"
 
 bool enterProgramFolder() {
@@ -39,7 +42,26 @@ void drawFrameAt(int64_t demoTime) {
     Timeline::runFrame();
 }
 
+namespace {
+
+int64_t scheduleStart(const char* name) {
+    for (const ScheduleEntry& entry : schedule())
+        if (std::string_view(entry.name) == name) return entry.start;
+    return 0;
+}
+
+// GL state the show carries from scene to scene that no frame of the
+// pre-roll would set: the soldiers field leaves the depth test passing equal
+// depths and nothing sets it back, so every frame after its first (the
+// torus' second pass among them) draws so.
+void setCarriedState(int64_t firstFrame) {
+    glDepthFunc(firstFrame > scheduleStart("soldiers-field") ? GL_LEQUAL : GL_LESS);
+}
+
+}  // namespace
+
 void playPreRoll(int64_t demoTime) {
+    setCarriedState(std::max<int64_t>(0, demoTime - PreRoll::kFrames * PreRoll::kStep));
     for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
 }
 
@@ -55,6 +77,7 @@ struct Viewer {
     bool verbose = false;
     int64_t frames = 0;
     double lastFrameMs = 0, nextReportMs = 0;
+    void (*embedderStep)() = nullptr;  // a before-swap step set before the loop (tests count frames there)
 
     void act(platform::Key key) {
         using platform::Key;
@@ -80,6 +103,7 @@ struct Viewer {
         lastFrameMs = now;
         ++frames;
         if (overlay) drawInfoOverlay(infoText(glWindow.frameTime, transport.paused(), meter));
+        if (embedderStep) embedderStep();
         if (verbose && glWindow.loaded && now >= nextReportMs) {
             std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) music %.3f s%s\n",
                          static_cast<long long>(frames), static_cast<long long>(glWindow.frameTime),
@@ -126,6 +150,7 @@ int runShow(const ShowOptions& options) {
     if (!glWindow.open(windowRequest(options), true)) return 1;
     warnWithoutMultisampling(options.msaa);
     viewer.verbose = options.verbose;
+    viewer.embedderStep = glWindow.beforeSwap;
     glWindow.beforeSwap = [] { viewer.finishFrame(); };
     while (glWindow.running) {
         const platform::Events events = platform::pumpEvents();

@@ -8,6 +8,7 @@
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/main_loop.h"
+#include "app/show_options.h"
 #include "platform/platform.h"
 
 // Last: X11's macros (None, Bool, ...) clash with names above.
@@ -47,7 +48,7 @@ void startHeldClockAt(int64_t demoTime, int64_t step) {
 
 TEST(ShowEnd, TheShowEndsWithStatusZeroOnTheFirstFrameAfter203000) {
     startHeldClockAt(202998, 1);
-    EXPECT_EQ(runShow(), 0);
+    EXPECT_EQ(runShow(ShowOptions{}), 0);
     EXPECT_EQ(glWindow.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
     EXPECT_EQ(framesDrawn, 4);
 }
@@ -78,7 +79,7 @@ void countFrameAndCloseOnTheThird() {
 TEST(ShowEnd, AWindowManagerCloseEndsTheShowWithStatusZero) {
     startHeldClockAt(200500, 0);  // between the last scene and the end: nothing ends the show by itself
     glWindow.beforeSwap = countFrameAndCloseOnTheThird;
-    EXPECT_EQ(runShow(), 0);
+    EXPECT_EQ(runShow(ShowOptions{}), 0);
     EXPECT_GE(framesDrawn, 3);
     EXPECT_LT(framesDrawn, kFrameLimit) << "the close took too many frames to arrive";
     EXPECT_FALSE(platform::windowOpen());

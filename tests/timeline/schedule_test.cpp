@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/gl_window.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "support/gl_test_context.h"
@@ -296,6 +297,22 @@ TEST_F(TimelineFrameTest, WhiteFlashesOpenTheBlobSections) {
         for (int64_t t : {0, 1, 250, 499, 800, 999, 1000}) {
             EXPECT_EQ(runFrameAt(start + t, 0), 255 - strength(t, 1000)) << "flash at " << start << " + " << t;
         }
+    }
+}
+
+// A frame drawn alone must find the state the running show would have
+// carried to it: the depth function the soldiers field leaves for good.
+TEST_F(TimelineFrameTest, ThePreRollSetsTheDepthFunctionTheShowCarries) {
+    const struct {
+        int64_t time;
+        GLint depthFunction;
+    } cases[] = {{3000, GL_LESS}, {6100, GL_LESS}, {6300, GL_LEQUAL}, {91000, GL_LEQUAL}, {186300, GL_LEQUAL}};
+    for (const auto& c : cases) {
+        glDepthFunc(c.depthFunction == GL_LESS ? GL_LEQUAL : GL_LESS);  // the opposite, left by a jump
+        playPreRoll(c.time);
+        GLint depthFunction = 0;
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
+        EXPECT_EQ(depthFunction, c.depthFunction) << "before " << c.time << " ms";
     }
 }
 
