@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -27,9 +28,19 @@
 
 namespace {
 
+// Wall-clock times of the start-up, and the processor time the GL thread
+// and the whole process spent opening the window and starting up: on a
+// shared machine the wall clock follows the load, while the GL thread's
+// time is the critical path an idle machine would see.
 struct StartupRun {
-    double wholeMs = 0, texturePackMs = 0;
+    double wholeMs = 0, texturePackMs = 0, glThreadCpuMs = 0, processCpuMs = 0;
 };
+
+double cpuMilliseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 // Runs the start-up in a child process with `threads` decoding threads.
 bool runStartupOnce(int threads, StartupRun* run) {
@@ -42,7 +53,11 @@ bool runStartupOnce(int threads, StartupRun* run) {
         OfflineRenderer renderer;
         std::string error;
         StartupRun result;
+        const double glThreadStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         if (renderer.open(&error)) {
+            result.glThreadCpuMs = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - glThreadStart;
+            result.processCpuMs = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
             for (const StartupStep& step : startupTimings()) {
                 result.wholeMs += step.milliseconds;
                 if (step.name == "texture pack") result.texturePackMs = step.milliseconds;
@@ -78,6 +93,8 @@ void startup(benchmark::State& state) {
         }
         state.SetIterationTime(run.wholeMs / 1000);
         state.counters["texture_pack_ms"] = run.texturePackMs;
+        state.counters["gl_thread_cpu_ms"] = run.glThreadCpuMs;
+        state.counters["process_cpu_ms"] = run.processCpuMs;
         wholeByThreads[threads].push_back(run.wholeMs);
     }
 }
