@@ -29,6 +29,17 @@ void requestMultisampling(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
+// SDL's video start-up on an X server shared with busy clients (parallel
+// tests on one Xvfb) was seen to fail once in a while although the server
+// answers: a few short retries before giving up.
+bool initVideo() {
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) return true;
+        if (attempt == 3) return false;
+        SDL_Delay(250);
+    }
+}
+
 // True when the display offers a mode of exactly the requested size.
 bool displayHasMode(int display, int width, int height, SDL_DisplayMode* mode) {
     const SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, width, height, 0, nullptr};
@@ -97,10 +108,10 @@ WindowResult openWindow(const WindowRequest& request, std::string* detail) {
     // X11 only: SDL's other drivers (Wayland, offscreen) would fail later
     // with messages that hide the real cause, a display that is not there.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (!initVideo()) {
         const char* display = std::getenv("DISPLAY");
         if (detail)
-            *detail = display && *display ? std::string("cannot open the display ") + display
+            *detail = display && *display ? std::string("cannot open the display ") + display + " (" + SDL_GetError() + ")"
                                           : std::string("no display: DISPLAY is not set");
         return WindowResult::NoVideo;
     }
