@@ -31,7 +31,8 @@ struct Outcome {
 };
 
 Outcome capture(const std::string& arguments, const std::string& program = "./veltrano-capture") {
-    const std::string log = ::testing::TempDir() + "/capture-stderr.txt";
+    // CTest runs these cases as parallel processes: each keeps its own log.
+    const std::string log = ::testing::TempDir() + "/capture-stderr-" + std::to_string(getpid()) + ".txt";
     const int status = std::system((program + " " + arguments + " 2>" + log).c_str());
     std::ifstream in(log);
     std::stringstream text;
