@@ -31,7 +31,6 @@ struct Outcome {
 };
 
 Outcome capture(const std::string& arguments, const std::string& program = "./veltrano-capture") {
-    // CTest runs these cases as parallel processes: each keeps its own log.
     const std::string log = ::testing::TempDir() + "/capture-stderr-" + std::to_string(getpid()) + ".txt";
     const int status = std::system((program + " " + arguments + " 2>" + log).c_str());
     std::ifstream in(log);
@@ -41,7 +40,9 @@ Outcome capture(const std::string& arguments, const std::string& program = "./ve
 }
 
 std::string folderFor(const std::string& name) {
-    const std::string folder = ::testing::TempDir() + "/capture-" + name;
+    // CTest runs the cases of one fixture as parallel processes: each works
+    // in folders of its own.
+    const std::string folder = ::testing::TempDir() + "/capture-" + name + "-" + std::to_string(getpid());
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
