@@ -2,7 +2,9 @@
 # The show's viewer options on a private X server:
 #  1. --window 640x480 opens a 640 x 480 window; Space pauses: the status
 #     lines (--verbose) keep counting frames while DemoTime stands still,
-#     and so does the title; Escape ends the show with status 0.
+#     and so does the title; F and Alt+Enter toggle between the window and
+#     the whole 1024 x 768 screen and back; Escape ends the show with
+#     status 0.
 #  2. --start 3:22 --loop starts a second before the end and goes on from
 #     0 instead of quitting.
 #  3. Bad options and values exit 2 with a message.
@@ -21,8 +23,11 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & ec
 read -r _ xvfb_pid <&3
 read -r number <&3
 log=$(mktemp)
-trap 'kill $xvfb_pid 2>/dev/null; rm -f "$log"' EXIT
 export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
+# A window manager, as a desktop has: full screen is its to grant (X's own
+# "fixed" font, so it needs no font package).
+evilwm -fn fixed 2>/dev/null & wm_pid=$!
+trap 'kill $wm_pid $xvfb_pid 2>/dev/null; rm -f "$log"' EXIT
 
 # Waits up to 20 s for a window whose title is a bare frame count.
 frame_count_window() {
@@ -42,13 +47,28 @@ wait_for_status() {
   done
   return 1
 }
+geometry_of() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# Waits up to 5 s for the window to take the size $1.
+wait_for_geometry() {
+  for _ in $(seq 1 50); do
+    [ "$(geometry_of)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 field() { echo "$1" | sed -n "s/.* $2 \([0-9]*\).*/\1/p"; }
 
 "$show" --window 640x480 --verbose 2>"$log" & pid=$!
 frame_count_window || fail "the title never became a frame count"
-geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = 640x480 ] || fail "window is $geometry, not 640x480"
+[ "$(geometry_of)" = 640x480 ] || fail "window is $(geometry_of), not 640x480"
 wait_for_status "" || fail "the show never reported its DemoTime"
+for toggle in f alt+Return; do
+  xdotool key --window "$window" $toggle
+  wait_for_geometry 1024x768 || fail "$toggle: $(geometry_of), not the whole 1024x768 screen"
+  xdotool key --window "$window" $toggle
+  wait_for_geometry 640x480 || fail "$toggle again: $(geometry_of), not the 640x480 window"
+  echo "$toggle: full screen and back"
+done
 xdotool key --window "$window" space
 wait_for_status paused || fail "not paused after Space"
 sleep 1.2

@@ -4,13 +4,19 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/demo_clock.h"
 #include "app/gl_window.h"
 #include "app/info_overlay.h"
 #include "app/main_loop.h"
+#include "app/music_player.h"
 #include "app/show_transport.h"
 #include "draw2d/frame_target.h"
 #include "support/show_renderer.h"
@@ -159,6 +165,39 @@ TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
     EXPECT_EQ(transport.now(), 203000) << "after the last scene: the end of the show";
     transport.jumpTo(-5000);
     EXPECT_EQ(transport.now(), 0);
+}
+
+// The music moves with the picture: after every kind of jump, and across a
+// pause, the soundtrack stands within one frame of DemoTime. The audio
+// device is paused meanwhile, so the mixer cannot run on between a jump
+// and the reading (the start-up plays the soundtrack into SDL's silent
+// driver); the test's clock stands still too, as the two would run together.
+TEST_F(ViewerTest, MusicStandsAtDemoTimeAfterEveryJump) {
+    ASSERT_GE(musicPlayer.position(), 0.0) << "the start-up did not start the soundtrack";
+    SDL_PauseAudio(1);
+    struct Step {
+        const char* name;
+        std::function<void(ShowTransport&)> act;
+    } steps[] = {
+        {"seek to 65250", [](ShowTransport& t) { t.jumpTo(65250); }},
+        {"5 s forward", [](ShowTransport& t) { t.seekBy(5000); }},
+        {"5 s back", [](ShowTransport& t) { t.seekBy(-5000); }},
+        {"next scene", [](ShowTransport& t) { t.nextScene(); }},
+        {"previous scene", [](ShowTransport& t) { t.previousScene(); }},
+        {"pause", [](ShowTransport& t) { t.togglePause(); }},
+        {"frame forward", [](ShowTransport& t) { t.stepFrame(1); }},
+        {"frame back", [](ShowTransport& t) { t.stepFrame(-1); }},
+        {"seek while paused", [](ShowTransport& t) { t.jumpTo(150000); }},
+        {"resume", [](ShowTransport& t) { t.togglePause(); }},
+        {"last second", [](ShowTransport& t) { t.jumpTo(202000); }},
+        {"home", [](ShowTransport& t) { t.jumpTo(0); }},
+    };
+    for (const Step& step : steps) {
+        step.act(transport);
+        EXPECT_NEAR(musicPlayer.position(), transport.now() / 1000.0, 1.0 / 60) << step.name;
+        EXPECT_EQ(Mix_PausedMusic() != 0, transport.paused()) << step.name;
+    }
+    SDL_PauseAudio(0);
 }
 
 // The viewport of every size: the largest centred 4:3 rectangle. The white
