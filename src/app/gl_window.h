@@ -1,7 +1,8 @@
 // GlWindow: the one object that owns the screen. It opens the window and GL
 // context through the platform layer, keeps the main loop's flags, brackets
 // every frame (clear, swap, frame-rate title), carries the frame's DemoTime
-// and the flags texture binding shares with mesh drawing, and draws the
+// and the flags texture binding shares with mesh drawing (kept in
+// assets/binding_state.h, below the window), and draws the
 // frame's queued translucent triangles farthest first.
 //
 // The show always draws an 800 x 600 virtual screen; restoreViewport() maps
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/binding_state.h"
 #include "platform/platform.h"
 
 struct SortedTriangle {
@@ -23,7 +25,7 @@ class GlWindow {
 public:
     static constexpr int kTriangleCapacity = 10000;
 
-    int64_t frameTime = 0;
+    int64_t& frameTime = bindingState.frameTime;
     int running = 1;
     int contextReady = 0;
     int loaded = 0;
@@ -53,10 +55,10 @@ public:
                        float cx, float cy, float cz, float cu, float cv, int textureIndex);
     int triangleCount() const { return triangleCount_; }
 
-    int multitexture() const { return multitexture_; }
-    void setMultitexture(int value) { multitexture_ = value; }
-    int blending() const { return blending_; }
-    void setBlending(int value) { blending_ = value; }
+    int multitexture() const { return bindingState.multitexture; }
+    void setMultitexture(int value) { bindingState.multitexture = value; }
+    int blending() const { return bindingState.blending; }
+    void setBlending(int value) { bindingState.blending = value; }
 
     // Called after the frame is finished and before the swap: the offline
     // renderer reads the back buffer here.
@@ -66,8 +68,6 @@ private:
     void drawSortedTriangles();
     void updateTitle();
 
-    int multitexture_ = 0;
-    int blending_ = 0;
     int64_t previousTime_ = 0;
     int64_t fpsAccumulator_ = 0;
     int64_t frameCount_ = 0;
