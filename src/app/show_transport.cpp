@@ -54,11 +54,15 @@ void ShowTransport::jumpTo(int64_t demoTime) {
     demoTime = std::clamp<int64_t>(demoTime, 0, kShowEndMs);
     glWindow.advanceTitleClock(now() - demoTime);
     holdClock(demoTime);
+    musicPlayer.pause();  // silence while the pre-roll draws, not the old place playing on
     playPreRoll(demoTime);
     heldTime::set(demoTime);
     heldAt_ = demoTime;
     musicPlayer.seek(demoTime);
-    if (!paused_) releaseClock(demoTime);
+    if (!paused_) {
+        releaseClock(demoTime);
+        musicPlayer.resume();
+    }
 }
 
 void ShowTransport::nextScene() { jumpTo(nextSceneStart(now())); }
