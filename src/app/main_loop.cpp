@@ -16,6 +16,7 @@
 #include "app/show_options.h"
 #include "app/show_transport.h"
 #include "app/startup.h"
+#include "math/camera.h"
 #include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
 #include "timeline/timeline.h"
@@ -50,12 +51,17 @@ int64_t scheduleStart(const char* name) {
     return 0;
 }
 
-// GL state the show carries from scene to scene that no frame of the
-// pre-roll would set: the soldiers field leaves the depth test passing equal
-// depths and nothing sets it back, so every frame after its first (the
-// torus' second pass among them) draws so.
+// State the show carries from scene to scene that no frame of the pre-roll
+// would set. The soldiers field leaves the depth test passing equal depths
+// and nothing sets it back, so every frame after its first (the torus'
+// second pass among them) draws so. The underwater pool leaves the far
+// plane at 20 until the cube reflection's recap puts it back to 10, so the
+// scenes between (the ribbon tree, the blobs, the cuts) project with it.
 void setCarriedState(int64_t firstFrame) {
     glDepthFunc(firstFrame > scheduleStart("soldiers-field") ? GL_LEQUAL : GL_LESS);
+    const bool poolPlanes =
+        firstFrame > scheduleStart("underwater-pool") && firstFrame <= scheduleStart("cube-reflection-recap");
+    camera.setFarPlane(poolPlanes ? 20 : 10);
 }
 
 }  // namespace

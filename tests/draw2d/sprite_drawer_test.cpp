@@ -13,21 +13,28 @@
 
 namespace {
 
+// Clip x is 2 px / 800 - 1, clip y is 1 - 2 py / 600, and the quad spans
+// one pixel more than the source rectangle.
 TEST(SpriteQuadTest, QuadIsOnePixelLargerThanTheSourceSpan) {
+    // 512 texels cover pixels 0 ... 512: right 1026 / 800 - 1, bottom 1 - 1026 / 600.
     SpriteQuad whole = SpriteDrawer::quadFor(0, 0, 0, 0, 512, 512, 512, 512);
     EXPECT_FLOAT_EQ(whole.left, -1.0f);
     EXPECT_FLOAT_EQ(whole.top, 1.0f);
-    EXPECT_FLOAT_EQ(whole.right, 2.0f * 513 / 800 - 1);  // 0.2825
-    EXPECT_FLOAT_EQ(whole.bottom, -2.0f * 513 / 600 + 1);
+    EXPECT_FLOAT_EQ(whole.right, 0.2825f);
+    EXPECT_FLOAT_EQ(whole.bottom, -0.71f);
     EXPECT_FLOAT_EQ(whole.s0, 0.0f);
     EXPECT_FLOAT_EQ(whole.s1, 1.0f);
     EXPECT_FLOAT_EQ(whole.t0, 1.0f);
     EXPECT_FLOAT_EQ(whole.t1, 0.0f);
 
+    // Texels (64, 32)-(128, 96) of 256 x 128 at pixel (100, 50): pixels 100 ... 165
+    // across (200 / 800 - 1, 330 / 800 - 1) and 50 ... 115 down
+    // (1 - 100 / 600, 1 - 230 / 600).
     SpriteQuad part = SpriteDrawer::quadFor(100, 50, 64, 32, 128, 96, 256, 128);
-    EXPECT_FLOAT_EQ(part.left, SpriteDrawer::toClipX(100));
-    EXPECT_FLOAT_EQ(part.right, SpriteDrawer::toClipX(165));
-    EXPECT_FLOAT_EQ(part.bottom, SpriteDrawer::toClipY(115));
+    EXPECT_FLOAT_EQ(part.left, -0.75f);
+    EXPECT_FLOAT_EQ(part.right, -0.5875f);
+    EXPECT_FLOAT_EQ(part.top, 0.8333333f);
+    EXPECT_FLOAT_EQ(part.bottom, 0.6166667f);
     EXPECT_FLOAT_EQ(part.s0, 0.25f);
     EXPECT_FLOAT_EQ(part.s1, 0.5f);
     EXPECT_FLOAT_EQ(part.t0, 0.75f);

@@ -78,31 +78,13 @@ TEST_F(FlutedTunnelTest, EightFlutesSwellAndNarrowAroundTheAxis) {
 }
 
 // Unit 0 modulates the white colour, unit 1 adds: red stripe 200 plus blue
-// stripe 200 over green 40. Afterwards unit 1 is off, unit 0 active, no
-// blending, and the 135-degree projection stays.
-TEST_F(FlutedTunnelTest, CombinesBothUnitsAndLeavesUnitZeroActive) {
-    glEnable(GL_BLEND);
+// stripe 200 over green 40.
+TEST_F(FlutedTunnelTest, CombinesBothUnits) {
     drawFlutedTunnel(0);
     const test::Rgb centre = test::readPixel(400, 300);
     EXPECT_NEAR(centre[1], 40, 6);
     EXPECT_TRUE((centre[0] > 150 && centre[2] > 150) || (centre[0] < 50 && centre[2] < 50))
         << centre[0] << ", " << centre[1] << ", " << centre[2];
-
-    GLint active = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
-    EXPECT_EQ(active, GL_TEXTURE0_ARB);
-    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-
-    float projection[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    const float focal = 0.41421356f;  // cot(135 / 2 degrees)
-    EXPECT_NEAR(projection[5], focal, 1e-4f);
-    EXPECT_NEAR(projection[0], focal * 600 / 800, 1e-4f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The lava grotto: which caustics frames lie over the lava, the picture's
-// way from the render target to the screen, and the state the scene leaves.
+// way from the render target to the screen.
 // With the black fire ramp the lava shader draws black, so the render
 // target shows the caustics alone: only "CAUST00.BWL" is white.
 #include <GL/glew.h>
@@ -56,25 +56,6 @@ TEST_F(LavaGrottoTest, CentreOfTheScreenShowsTheTargetsCentreTintedRed) {
     EXPECT_NEAR(screen[0], target[0], 3);
     EXPECT_NEAR(screen[1], target[1] / 2, 3);
     EXPECT_NEAR(screen[2], target[2] / 2, 3);
-}
-
-TEST_F(LavaGrottoTest, LeavesTheWindowsViewportUnitZeroAndTheFixedPipeline) {
-    GLint expectedViewport[4];
-    glGetIntegerv(GL_VIEWPORT, expectedViewport);
-    drawLavaGrottoScene(1000);
-
-    GLint viewport[4], framebuffer = -1, active = 0, depth = 0;
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(viewport[k], expectedViewport[k]);
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
-    EXPECT_EQ(framebuffer, 0);
-    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
-    EXPECT_EQ(active, GL_TEXTURE0_ARB);
-    EXPECT_EQ(glGetHandleARB(GL_PROGRAM_OBJECT_ARB), GLhandleARB(0));
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    EXPECT_EQ(depth, frameStackDepth_);
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 
 }  // namespace

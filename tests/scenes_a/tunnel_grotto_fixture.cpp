@@ -68,7 +68,6 @@ void TunnelGrottoTest::SetUp() {
     ASSERT_TRUE(loaded) << "the show's shader programs did not load from the run folder";
     holdDemoTime(0);
     test::beginRestingFrame();  // beginFrame also sets the colour to opaque white
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &frameStackDepth_);
 }
 
 void TunnelGrottoTest::TearDown() {

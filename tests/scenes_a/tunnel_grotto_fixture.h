@@ -18,9 +18,6 @@ class TunnelGrottoTest : public GlTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Depth of the modelview stack inside the frame, before the scene runs.
-    int frameStackDepth_ = 0;
 };
 
 // The whole 800 x 600 picture, rows from the top, three bytes a pixel.

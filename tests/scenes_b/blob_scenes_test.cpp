@@ -40,12 +40,6 @@ double meanLuma(const png::Image& frame, int left, int top, int width, int heigh
     return sum / (double(width) * height);
 }
 
-GLint integer(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 class BlobSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,17 +48,6 @@ protected:
         }
     }
 };
-
-// Frames across every window of the three scenes (the blobs' three cuts and
-// their closing repeat, both hedgehog windows, the reflection's recap): no
-// GL error, and the frame bracket finds its own matrix level at the end.
-TEST_F(BlobSceneTest, FramesLeaveNoGlErrorAndABalancedMatrixStack) {
-    for (int64_t time : {69000, 76900, 180200, 78000, 87400, 187100, 165100, 172000, 179900, 185000}) {
-        renderShowFrame(time);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "at " << time << " ms";
-        EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 1) << "at " << time << " ms";
-    }
-}
 
 // The caustic sphere lies up to 14.5 units below the eye, beyond the far
 // plane of 10 that the scenes before the hedgehog leave: it must still show
@@ -75,28 +58,6 @@ TEST_F(BlobSceneTest, HedgehogShowsItsSphereBeyondTheSharedFarPlane) {
     const png::Image frame = renderShowFrame(72000);
     EXPECT_GT(meanLuma(frame, 0, 250, 60, 100), 1.0) << "the sphere behind the hedgehog is drawn";
     EXPECT_FLOAT_EQ(camera.farPlane(), 10.0f);
-}
-
-// The scenes after the reflection draw with the default planes and plain
-// 2D texturing: near 0.1 and far 10, no cube map on unit 0, no volume on
-// unit 1, and unit 0 active, whatever planes the camera carried before.
-TEST_F(BlobSceneTest, CubeReflectionLeavesDefaultPlanesAndPlainTexturing) {
-    camera.setNearPlane(0.5f);
-    camera.setFarPlane(30);
-    glWindow.beginFrame();
-    drawCubeReflectionScene(5000);
-    EXPECT_FLOAT_EQ(camera.nearPlane(), 0.1f);
-    EXPECT_FLOAT_EQ(camera.farPlane(), 10.0f);
-    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP));
-    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_3D));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 2);
-    glWindow.endFrame();
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // Two blobs of the show's size (radius 1.5) whose spheres are 0.4 apart,

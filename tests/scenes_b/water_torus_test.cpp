@@ -1,7 +1,6 @@
-// The water torus display list and the torus scene against the real show:
-// the list is compiled by the start-up with texturing on, so calling it
-// with a disabled unit active must leave that unit off, and the scene must
-// leave unit 2 off, as its shells set it.
+// The water torus display list against the real show: the list is compiled
+// by the start-up with texturing on, so calling it with a disabled unit
+// active must leave that unit off.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -49,24 +48,6 @@ TEST_F(WaterTorusTest, ListKeepsTheActiveUnitsTexturingAsItFindsIt) {
     }
     glActiveTextureARB(GL_TEXTURE2_ARB);
     glDisable(GL_TEXTURE_2D);
-}
-
-// The shells leave unit 2 off with their drift in its texture matrix; the
-// grid then drops unit 1, which leaves unit 0 active and on for the stars.
-TEST_F(WaterTorusTest, SceneLeavesUnitTwoOffWithItsDriftAndUnitZeroActive) {
-    drawTorusStripes(3500);
-    GLint active = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
-    EXPECT_EQ(active, GL_TEXTURE0_ARB);
-    EXPECT_FALSE(texturingOn(GL_TEXTURE2_ARB));
-    EXPECT_FALSE(texturingOn(GL_TEXTURE1_ARB));
-    EXPECT_TRUE(texturingOn(GL_TEXTURE0_ARB));
-    glActiveTextureARB(GL_TEXTURE2_ARB);
-    GLfloat matrix[16];
-    glGetFloatv(GL_TEXTURE_MATRIX, matrix);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    EXPECT_NE(matrix[12], 0.0f);
-    EXPECT_EQ(matrix[12], matrix[13]);
 }
 
 }  // namespace

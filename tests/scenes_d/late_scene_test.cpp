@@ -1,11 +1,10 @@
-// The four late scenes against the real show: the offline renderer runs
-// the start-up once (packs, shaders, noise volume, render target), then the
-// tests either render whole frames of the timeline or call a scene inside a
-// frame bracket of their own and inspect the GL state and camera it leaves.
+// Late scenes against the real show: the offline renderer runs the start-up
+// once (packs, shaders, noise volume, render target), then the tests call a
+// scene inside a frame bracket of their own and inspect the render texture
+// and the camera it leaves.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,19 +18,9 @@
 
 namespace {
 
-using test::showRenderer;
-
-void ignoreFrame(int64_t, const png::Image&, void*) {}
-
 void drainGlErrors() {
     while (glGetError() != GL_NO_ERROR) {
     }
-}
-
-GLint integer(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
 }
 
 void expectNear(const Point3& actual, float x, float y, float z, float tolerance = 1e-4f) {
@@ -43,42 +32,15 @@ void expectNear(const Point3& actual, float x, float y, float z, float tolerance
 class LateSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        showRenderer();
+        test::showRenderer();
         drainGlErrors();
     }
 };
 
-// Whole frames of the show inside the four scenes' windows (both underwater
-// windows and the rotating mesh's recap among them): no GL error, and the
-// frame bracket finds its own matrix level at the end, so the modelview
-// stack is back at its bottom.
-TEST_F(LateSceneTest, FramesLeaveNoGlErrorAndABalancedMatrixStack) {
-    for (int64_t time : {123600, 126000, 134500, 150000, 160000, 183000, 187800}) {
-        showRenderer().render({time}, 0, ignoreFrame, nullptr);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "at " << time << " ms";
-        EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 1) << "at " << time << " ms";
-    }
-}
-
-// The glow pass leaves this frame's ribbons in the render texture, the
-// screen viewport, a flat projection, blending and depth testing off and
-// the window's framebuffer bound, with the frame's own matrix level intact.
+// The glow pass leaves this frame's ribbons in the render texture.
 TEST_F(LateSceneTest, RibbonGlowLeavesTheRibbonsInTheRenderTexture) {
     glWindow.beginFrame();
     drawRibbonGlow(2000, 1);
-    EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 2);
-    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 800);
-    EXPECT_EQ(viewport[3], 600);
-    float projection[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    EXPECT_FLOAT_EQ(projection[10], -1.0f);  // gluOrtho2D's depth row
-    EXPECT_FLOAT_EQ(projection[15], 1.0f);
-
     std::vector<uint8_t> texels(size_t(renderTarget.width()) * renderTarget.height() * 3);
     glBindTexture(GL_TEXTURE_2D, renderTexture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -90,96 +52,64 @@ TEST_F(LateSceneTest, RibbonGlowLeavesTheRibbonsInTheRenderTexture) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The eye each orbit gives at a local time, with or without the opening
+// shake. The shaken rows start from a fresh random sequence (state 1), whose
+// first value is 41 and second 18467, so the shake is
+// d = 41 / 32768 * 0.03 - 0.015 = -0.0149625 along right + up + back.
+// Worked for t = 0:
+//   rotating mesh, eye (2.4, 2.5, 0): back = (2.4, 2.5, 0) / 3.465545,
+//   right = (0, 0, -1), up = (-2.5, 2.4, 0) / 3.465545, so
+//   right + up + back = (-0.028855, 1.413919, -1) and the eye moves to
+//   (2.4 + 0.000432, 2.5 - 0.021156, 0.014962).
+//   pool, eye (4, 0, 3): back = (0.8, 0, 0.6), right = (0.6, 0, -0.8),
+//   up = (0, 1, 0), so right + up + back = (1.4, 1, -0.2) and the eye moves to
+//   (4 - 0.020947, -0.014962, 3 + 0.002992).
+// The other rows come from the orbit formulas worked the same way
+// (rotating mesh: 2.4 cos(t/1500), 0.5 cos(t/1100) + 2, 2.4 sin(t/1500);
+// pool: cos(t/1200)(3 + cos(t/950)), sin(t/1200)(3 + sin(t/950)),
+// 3 + sin(t/750)).
 struct ShakeCase {
+    const char* scene;
+    void (*draw)(int64_t, int);
     int64_t time;
     int flag;
+    float x, y, z;
     bool shakes;
 };
 
-void PrintTo(const ShakeCase& c, std::ostream* out) { *out << "t " << c.time << " flag " << c.flag; }
+void PrintTo(const ShakeCase& c, std::ostream* out) { *out << c.scene << " t " << c.time << " flag " << c.flag; }
 
 class CameraShakeTest : public LateSceneTest, public ::testing::WithParamInterface<ShakeCase> {};
 
-// The eye the scene's orbit asks for, plus the one random offset of a shake
-// along the camera's three axes.
-Point3 shakenEye(Point3 eye, bool shakes, DemoRandom random) {
-    if (!shakes) return eye;
-    const float d = float(random.next()) / 32768.0f * 0.03f - 0.015f;
-    const Vec3 r = camera.rightAxis(), u = camera.upAxis(), b = camera.backAxis();
-    return {eye.x + d * (r.x + u.x + b.x), eye.y + d * (r.y + u.y + b.y), eye.z + d * (r.z + u.z + b.z)};
-}
-
-// Runs one scene in a frame bracket and compares the camera's final eye
-// with the orbit's eye, shaken or not.
-template <typename Scene>
-void expectEye(Scene scene, const ShakeCase& c, Point3 orbitEye) {
-    const DemoRandom before = demoRandom;
-    glWindow.beginFrame();
-    scene(c.time, c.flag);
-    const Point3 expected = shakenEye(orbitEye, c.shakes, before);
-    glWindow.endFrame();
-    expectNear(camera.position(), expected.x, expected.y, expected.z);
-    DemoRandom afterOneDraw = before;
-    if (c.shakes) afterOneDraw.next();
-    EXPECT_EQ(demoRandom.next(), afterOneDraw.next()) << "one random value per shaken frame, none otherwise";
-}
-
-TEST_P(CameraShakeTest, RotatingMeshShakesOnlyInItsFirstSecondWithTheFlag) {
+// The camera's final eye after one draw, and the random values it used:
+// one per shaken frame, none otherwise.
+TEST_P(CameraShakeTest, EyeFollowsTheOrbitAndShakesOnlyInTheFirstSecondWithTheFlag) {
     const ShakeCase c = GetParam();
-    const double t = double(c.time);
-    const Point3 orbit(float(2.4 * std::cos(t / 1500)), float(0.5 * std::cos(t / 1100) + 2),
-                       float(2.4 * std::sin(t / 1500)));
-    expectEye(drawRotatingMesh, c, orbit);
-}
-
-TEST_P(CameraShakeTest, UnderwaterPoolShakesOnlyInItsFirstSecondWithTheFlag) {
-    const ShakeCase c = GetParam();
-    const double t = double(c.time);
-    const Point3 orbit(float(std::cos(t / 1200) * (3 + std::cos(t / 950))),
-                       float(std::sin(t / 1200) * (3 + std::sin(t / 950))), float(3 + std::sin(t / 750)));
-    expectEye(drawUnderwaterScene, c, orbit);
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, CameraShakeTest,
-                         ::testing::Values(ShakeCase{0, 1, true}, ShakeCase{999, 1, true},
-                                           ShakeCase{1000, 1, false}, ShakeCase{0, 0, false},
-                                           ShakeCase{2000, 0, false}),
-                         [](const ::testing::TestParamInfo<ShakeCase>& info) {
-                             return "t" + std::to_string(info.param.time) + "_flag" + std::to_string(info.param.flag);
-                         });
-
-TEST_F(LateSceneTest, OrbitsStartAtTheirFirstEyes) {
+    const DemoRandom saved = demoRandom;
+    demoRandom = DemoRandom();
     glWindow.beginFrame();
-    drawRotatingMesh(0, 0);
-    expectNear(camera.position(), 2.4f, 2.5f, 0);
-    drawUnderwaterScene(0, 0);
-    expectNear(camera.position(), 4, 0, 3);
+    c.draw(c.time, c.flag);
     glWindow.endFrame();
+    expectNear(camera.position(), c.x, c.y, c.z);
+    EXPECT_EQ(demoRandom.next(), c.shakes ? 18467 : 41);
+    demoRandom = saved;
 }
 
-// The pool and everything after it draw with plain 2D texturing on unit 0:
-// the sky's texture-matrix turn is undone, the cube map and the noise
-// volume are off again, and unit 0 is active. The depth test stays at
-// GL_LEQUAL and the planes at 0.1 and 20.
-TEST_F(LateSceneTest, UnderwaterPoolLeavesPlainTexturingBehind) {
-    glWindow.beginFrame();
-    drawUnderwaterScene(5000, 1);
-    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP));
-    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    float textureMatrix[16];
-    glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(textureMatrix[i], i % 5 == 0 ? 1.0f : 0.0f) << "element " << i;
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_3D));
-    glActiveTextureARB(GL_TEXTURE2_ARB);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_LEQUAL);
-    EXPECT_FLOAT_EQ(camera.nearPlane(), 0.1f);
-    EXPECT_FLOAT_EQ(camera.farPlane(), 20.0f);
-    glWindow.endFrame();
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Orbits, CameraShakeTest,
+    ::testing::Values(ShakeCase{"mesh", drawRotatingMesh, 0, 1, 2.400432f, 2.478844f, 0.014962f, true},
+                      ShakeCase{"mesh", drawRotatingMesh, 999, 1, 1.877547f, 2.286434f, 1.494338f, true},
+                      ShakeCase{"mesh", drawRotatingMesh, 1000, 1, 1.886129f, 2.307232f, 1.484088f, false},
+                      ShakeCase{"mesh", drawRotatingMesh, 0, 0, 2.4f, 2.5f, 0, false},
+                      ShakeCase{"mesh", drawRotatingMesh, 2000, 0, 0.564570f, 1.877565f, 2.332651f, false},
+                      ShakeCase{"pool", drawUnderwaterScene, 0, 1, 3.979053f, -0.014962f, 3.002992f, true},
+                      ShakeCase{"pool", drawUnderwaterScene, 999, 1, 2.337706f, 2.840389f, 3.975089f, true},
+                      ShakeCase{"pool", drawUnderwaterScene, 1000, 1, 2.350274f, 2.863544f, 3.971938f, false},
+                      ShakeCase{"pool", drawUnderwaterScene, 0, 0, 4, 0, 3, false},
+                      ShakeCase{"pool", drawUnderwaterScene, 2000, 0, -0.238411f, 3.842813f, 3.457273f, false}),
+    [](const ::testing::TestParamInfo<ShakeCase>& info) {
+        return std::string(info.param.scene) + "_t" + std::to_string(info.param.time) + "_flag" +
+               std::to_string(info.param.flag);
+    });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/gl_window.h"
 #include "app/main_loop.h"
+#include "math/camera.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "support/gl_test_context.h"
@@ -301,18 +302,28 @@ TEST_F(TimelineFrameTest, WhiteFlashesOpenTheBlobSections) {
 }
 
 // A frame drawn alone must find the state the running show would have
-// carried to it: the depth function the soldiers field leaves for good.
-TEST_F(TimelineFrameTest, ThePreRollSetsTheDepthFunctionTheShowCarries) {
+// carried to it: the depth function the soldiers field leaves for good, and
+// the far plane of 20 the underwater pool (from 143 s) leaves until the
+// cube reflection's recap (from 186.75 s) sets 10 again. The pre-roll's
+// first frame lies 200 ms before the frame; the scenes are not drawn here,
+// so what is read back is what the pre-roll itself set.
+TEST_F(TimelineFrameTest, ThePreRollSetsTheDepthFunctionAndFarPlaneTheShowCarries) {
     const struct {
         int64_t time;
         GLint depthFunction;
-    } cases[] = {{3000, GL_LESS}, {6100, GL_LESS}, {6300, GL_LEQUAL}, {91000, GL_LEQUAL}, {186300, GL_LEQUAL}};
+        float farPlane;
+    } cases[] = {{3000, GL_LESS, 10},    {6100, GL_LESS, 10},      {6300, GL_LEQUAL, 10},
+                 {91000, GL_LEQUAL, 10}, {143100, GL_LEQUAL, 10},  {143300, GL_LEQUAL, 20},
+                 {177000, GL_LEQUAL, 20}, {186300, GL_LEQUAL, 20}, {186900, GL_LEQUAL, 20},
+                 {187000, GL_LEQUAL, 10}};
     for (const auto& c : cases) {
         glDepthFunc(c.depthFunction == GL_LESS ? GL_LEQUAL : GL_LESS);  // the opposite, left by a jump
+        camera.setFarPlane(c.farPlane == 10 ? 20 : 10);
         playPreRoll(c.time);
         GLint depthFunction = 0;
         glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
         EXPECT_EQ(depthFunction, c.depthFunction) << "before " << c.time << " ms";
+        EXPECT_EQ(camera.farPlane(), c.farPlane) << "before " << c.time << " ms";
     }
 }
 

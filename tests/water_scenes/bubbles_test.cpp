@@ -53,7 +53,8 @@ TEST_F(BubblesTest, BubbleRisesAndWrapsFromTheTopBackToTheBottom) {
 
 // The film's face-on reflectance per channel, ((1 - eta) / (1 + eta))^2 for
 // eta = 1.05, 1.1, 1.15, reaches the bubble program as "r01" (not the zero
-// vector a cross product of the vector with itself would give).
+// vector a cross product of the vector with itself would give):
+// (0.05 / 2.05)^2 = 1/1681, (0.1 / 2.1)^2 = 1/441, (0.15 / 2.15)^2 = 9/1849.
 TEST_F(BubblesTest, FaceOnReflectanceReachesTheBubbleProgram) {
     ASSERT_TRUE(shaderLibrary.init()) << "the run folder needs shaders.cfg and its sources";
     const int index = shaderLibrary.find("shaders/bubble");
@@ -63,12 +64,9 @@ TEST_F(BubblesTest, FaceOnReflectanceReachesTheBubbleProgram) {
 
     float r01[4] = {};
     glGetUniformfvARB(program, glGetUniformLocationARB(program, "r01"), r01);
-    const float eta[3] = {1.05f, 1.1f, 1.15f};
-    for (int c = 0; c < 3; ++c) {
-        const float amplitude = (1 - eta[c]) / (1 + eta[c]);
-        EXPECT_NEAR(r01[c], amplitude * amplitude, 1e-6f) << "channel " << c;
-        EXPECT_GT(r01[c], 0.0f);
-    }
+    EXPECT_NEAR(r01[0], 0.000594884f, 1e-8f);
+    EXPECT_NEAR(r01[1], 0.002267574f, 1e-8f);
+    EXPECT_NEAR(r01[2], 0.004867496f, 1e-8f);
     EXPECT_EQ(r01[3], 1.0f);
     float time = 0;
     glGetUniformfvARB(program, glGetUniformLocationARB(program, "time"), &time);
