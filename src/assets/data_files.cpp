@@ -18,6 +18,7 @@ std::string normalised(std::string path) {
 }  // namespace
 
 void reportMissing(std::initializer_list<const char*> names) {
+    reportedMissing.clear();  // each start-up speaks for the folder as it is now
     std::string missing;
     for (const char* name : names) {
         // A file that cannot even be checked counts as there: its reader

@@ -10,7 +10,7 @@
 namespace data_files {
 
 // Prints one line naming those of `names` that do not exist in the current
-// folder, if any, and remembers them.
+// folder, if any, and remembers them (in place of an earlier call's).
 void reportMissing(std::initializer_list<const char*> names);
 
 // Prints `line` on stderr unless `file` is among the files already reported
