@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 
 #include <cmath>
-#include <cstdio>
+#include <string>
+
+#include "assets/data_files.h"
 
 MusicPlayer musicPlayer;
 
@@ -15,9 +17,10 @@ namespace {
 Mix_Music* music = nullptr;
 
 // Sound is optional: the one line says why it is missing, and the picture
-// keeps exactly the same timing.
-void reportSilence(const char* why, const char* detail) {
-    std::fprintf(stderr, "no sound: %s (%s)\n", why, detail);
+// keeps exactly the same timing. A soundtrack already reported absent among
+// the data files needs no line of its own.
+void reportSilence(const char* why, const char* detail, const char* file = "") {
+    data_files::reportProblem(file, std::string("no sound: ") + why + " (" + detail + ")");
 }
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -44,7 +47,7 @@ void MusicPlayer::play(const char* fileName) {
         return reportSilence("the audio output cannot be opened", Mix_GetError());
     open_ = true;
     music = Mix_LoadMUS(fileName);
-    if (!music) return reportSilence("cannot play the soundtrack", Mix_GetError());
+    if (!music) return reportSilence("cannot play the soundtrack", Mix_GetError(), fileName);
     if (Mix_PlayMusic(music, -1) != 0) reportSilence("cannot start the soundtrack", Mix_GetError());
 }
 

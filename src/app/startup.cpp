@@ -10,13 +10,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include "app/demo_random.h"
 #include "app/gl_window.h"
 #include "app/music_player.h"
+#include "assets/data_files.h"
 #include "assets/texture_bank.h"
 #include "assets/volume_texture_bank.h"
 #include "draw2d/frame_buffer.h"
@@ -139,30 +136,15 @@ void recordStartupStep(const char* name) {
     stepStart = now;
 }
 
-namespace {
-
-// The files the show reads from its folder at start-up; a copy of the
-// program without them draws black scenes, so their absence is said plainly.
-bool reportMissingDataFiles() {
-    std::string missing;
-    for (const char* name : {"shaders.cfg", "GFX/GFX.DAT", "music.mp3"})
-        if (!std::filesystem::exists(name)) missing += std::string(missing.empty() ? "" : ", ") + name;
-    if (missing.empty()) return false;
-    std::fprintf(stderr, "data files not found beside the program (in %s): %s\n",
-                 std::filesystem::current_path().string().c_str(), missing.c_str());
-    return true;
-}
-
-}  // namespace
-
 void runStartup() {
     timings.clear();
     stepStart = platform::performanceCounter();
-    const bool filesMissing = reportMissingDataFiles();
+    // A copy of the program without its files draws black scenes: said once.
+    data_files::reportMissing({"shaders.cfg", "GFX/GFX.DAT", "music.mp3"});
     shaderLibrary.init();
     // Scenes without their programs lose their picture: say so once.
-    if (!filesMissing && !shaderLibrary.loadProblem().empty())
-        std::fprintf(stderr, "%s\n", shaderLibrary.loadProblem().c_str());
+    if (!shaderLibrary.loadProblem().empty())
+        data_files::reportProblem(shaderLibrary.loadProblemFile(), shaderLibrary.loadProblem());
     recordStartupStep("shaders");
     textureBank.loadingPictureReady = showLoadingFrame;
     textureBank.textureStorageAhead = [](size_t bytes) { textureMemory.prepare(bytes); };

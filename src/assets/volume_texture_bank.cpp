@@ -2,8 +2,7 @@
 
 #include <GL/glew.h>
 
-#include <cstdio>
-
+#include "assets/data_files.h"
 #include "assets/dds_volume.h"
 #include "shaderlib/text_file.h"
 
@@ -55,12 +54,12 @@ void uploadVolume(const dds::Volume& volume, bool mipmaps) {
 uint32_t loadDdsVolume(bool mipmaps, const char* fileName) {
     TextFile file(fileName);
     if (file.data() == nullptr) {
-        std::fprintf(stderr, "volume texture %s: cannot be read\n", file.path().c_str());
+        data_files::reportProblem(file.path(), "volume texture " + file.path() + ": cannot be read");
         return 0;
     }
     dds::Volume volume = dds::parseVolume(file.data(), static_cast<size_t>(file.length()));
     if (!volume.ok()) {
-        std::fprintf(stderr, "volume texture %s: %s\n", file.path().c_str(), volume.problem);
+        data_files::reportProblem(file.path(), "volume texture " + file.path() + ": " + volume.problem);
         return 0;
     }
     GLuint texture = 0;

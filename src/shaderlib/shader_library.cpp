@@ -66,6 +66,7 @@ bool ShaderLibrary::init() {
 
 bool ShaderLibrary::loadAll() {
     loadProblem_.clear();
+    loadProblemFile_.clear();
     if (!shaderObjectsSupported()) {
         loadProblem_ = "the GL driver has no GLSL shader objects: the scenes draw without their programs";
         return false;
@@ -73,6 +74,7 @@ bool ShaderLibrary::loadAll() {
     const TextFile file(kListPath, shadersrc::kMaxListBytes);
     if (file.data() == nullptr) {
         loadProblem_ = std::string("cannot read the shader list ") + kListPath + ": the scenes draw without their programs";
+        loadProblemFile_ = kListPath;
         return false;
     }
     const shadersrc::ShaderList list = shadersrc::parseShaderList(file.data(), static_cast<size_t>(file.length()));

@@ -30,6 +30,9 @@ public:
     // After init(): "" when every listed program loaded, else one line saying
     // how many did (or that the list is unreadable), pointing at "shaders.log".
     const std::string& loadProblem() const { return loadProblem_; }
+    // The file the problem is about ("shaders.cfg" when the list is
+    // unreadable), or "" when it is about no one file.
+    const std::string& loadProblemFile() const { return loadProblemFile_; }
     // lookup(), or add() of a name not yet known: never -1.
     int find(const char* name);
 
@@ -57,6 +60,7 @@ private:
     int uniformLocation(int index, const char* name) const;
 
     std::string loadProblem_;
+    std::string loadProblemFile_;
 };
 
 extern ShaderLibrary shaderLibrary;

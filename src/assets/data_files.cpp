@@ -1,0 +1,42 @@
+#include "assets/data_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace data_files {
+namespace {
+
+std::set<std::string> reportedMissing;
+
+std::string normalised(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+void reportMissing(std::initializer_list<const char*> names) {
+    reportedMissing.clear();  // each start-up speaks for the folder as it is now
+    std::string missing;
+    for (const char* name : names) {
+        // A file that cannot even be checked counts as there: its reader
+        // then says what is wrong with it.
+        std::error_code error;
+        if (std::filesystem::exists(name, error) || error) continue;
+        reportedMissing.insert(normalised(name));
+        missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty()) return;
+    std::error_code error;
+    std::fprintf(stderr, "data files not found beside the program (in %s): %s\n",
+                 std::filesystem::current_path(error).string().c_str(), missing.c_str());
+}
+
+void reportProblem(const std::string& file, const std::string& line) {
+    if (!file.empty() && reportedMissing.count(normalised(file)) != 0) return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace data_files
