@@ -117,10 +117,10 @@ struct CapturePipeline::Workers {
     // Sound up to `end` samples, `fade` of them fading out at the end.
     bool writeSoundUntil(int64_t end, int64_t fade) {
         if (!soundtrack || end <= soundWritten) return true;
-        const std::vector<float> section =
+        const std::vector<float> samples =
             soundtrackSection(*soundtrack, firstSample() + soundWritten, end - soundWritten, fade);
         soundWritten = end;
-        return media.writeSound(section.data(), int64_t(section.size() / 2), &error);
+        return media.writeSound(samples.data(), int64_t(samples.size() / 2), &error);
     }
 
     void convertLoop() {
