@@ -46,7 +46,7 @@ Speed measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool 
     const std::atomic<int> never{0};
     std::string error;
     CapturePipeline pipeline;
-    if (capture && !pipeline.start(options, soundtrack, sectionFrames(options).first, &error)) {
+    if (capture && !pipeline.start(options, soundtrack, sectionFrames(options), &error)) {
         std::fprintf(stderr, "capture_overhead: %s\n", error.c_str());
         std::exit(1);
     }

@@ -124,7 +124,9 @@ void GlWindow::endFrame() {
     glPopMatrix();
     glFinish();
     if (beforeSwap) beforeSwap();
-    platform::swapBuffers();
+    // An off-screen target is read back, never shown; the window's buffers
+    // then stay as they are.
+    if (frameTarget::isWindow()) platform::swapBuffers();
     ++frameCount_;
     updateTitle();
 }

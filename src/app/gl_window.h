@@ -61,7 +61,8 @@ public:
     void setBlending(int value) { bindingState.blending = value; }
 
     // Called after the frame is finished and before the swap: the offline
-    // renderer reads the back buffer here.
+    // renderer reads the back buffer here. The window swaps only while it is
+    // the frame's target; a capture's off-screen frames are never shown.
     void (*beforeSwap)() = nullptr;
 
 private:

@@ -40,11 +40,11 @@ FrameBuffer::~FrameBuffer() {
     if (framebuffer_) glDeleteFramebuffersEXT(1, &framebuffer_);
 }
 
-GLuint FrameBuffer::attachRenderbuffer(GLenum format, GLenum attachment) {
+GLuint attachNewRenderbuffer(GLenum format, GLenum attachment, int width, int height) {
     GLuint buffer = 0;
     glGenRenderbuffersEXT(1, &buffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, buffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width_, height_);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width, height);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, buffer);
     return buffer;
 }
@@ -53,9 +53,10 @@ bool FrameBuffer::create() {
     if (width_ <= 0 || height_ <= 0) return false;
     glGenFramebuffersEXT(1, &framebuffer_);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
-    if (const GLenum format = depthFormat(flags_)) depthBuffer_ = attachRenderbuffer(format, GL_DEPTH_ATTACHMENT_EXT);
+    if (const GLenum format = depthFormat(flags_))
+        depthBuffer_ = attachNewRenderbuffer(format, GL_DEPTH_ATTACHMENT_EXT, width_, height_);
     if (const GLenum format = stencilFormat(flags_))
-        stencilBuffer_ = attachRenderbuffer(format, GL_STENCIL_ATTACHMENT_EXT);
+        stencilBuffer_ = attachNewRenderbuffer(format, GL_STENCIL_ATTACHMENT_EXT, width_, height_);
     const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     frameTarget::bind();
     return status == GL_FRAMEBUFFER_COMPLETE_EXT;

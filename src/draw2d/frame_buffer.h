@@ -2,7 +2,8 @@
 // optional depth and stencil renderbuffers chosen by flag bits, and a colour
 // texture its owner creates and attaches. The show's one target is
 // `renderTarget` (512 x 512, 32-bit depth) with its colour texture
-// `renderTexture`, made by the start-up. Depends on GL (GLEW).
+// `renderTexture`, made by the start-up; other off-screen targets (the
+// capture's) attach their renderbuffers the same way. Depends on GL (GLEW).
 #pragma once
 #include <GL/glew.h>
 
@@ -37,14 +38,16 @@ public:
     static GLenum stencilFormat(int flags);
 
 private:
-    GLuint attachRenderbuffer(GLenum format, GLenum attachment);
-
     int flags_;
     int width_, height_;
     GLuint framebuffer_ = 0;
     GLuint depthBuffer_ = 0;
     GLuint stencilBuffer_ = 0;
 };
+
+// Makes a `width` x `height` renderbuffer of `format`, attaches it to the
+// bound framebuffer at `attachment` and returns its name.
+GLuint attachNewRenderbuffer(GLenum format, GLenum attachment, int width, int height);
 
 extern FrameBuffer renderTarget;
 extern GLuint renderTexture;

@@ -19,6 +19,8 @@ void useFramebuffer(GLuint framebuffer, int width, int height) {
     targetHeight = height;
 }
 
+bool isWindow() { return targetFramebuffer == 0; }
+
 void bind() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, targetFramebuffer); }
 
 void size(int* width, int* height) {

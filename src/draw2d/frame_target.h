@@ -14,6 +14,8 @@ void useWindow();
 // Frames go to `framebuffer`, `width` x `height` pixels.
 void useFramebuffer(GLuint framebuffer, int width, int height);
 
+// True while frames go to the window: only then is a finished frame shown.
+bool isWindow();
 // Makes the frame's target the current framebuffer.
 void bind();
 // The target's size in pixels; the window's is its drawable's (0 x 0 while

@@ -12,6 +12,7 @@ SDL_GLContext context = nullptr;
 Uint32 closeEvent = 0;
 bool coversDisplay = false;
 int windowedWidth = 1024, windowedHeight = 768;
+int64_t swaps = 0;
 
 void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -194,8 +195,12 @@ void drawableSize(int* width, int* height) {
 }
 
 void swapBuffers() {
-    if (window) SDL_GL_SwapWindow(window);
+    if (!window) return;
+    SDL_GL_SwapWindow(window);
+    ++swaps;
 }
+
+int64_t swapCount() { return swaps; }
 
 void setTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);

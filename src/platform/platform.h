@@ -45,6 +45,8 @@ void toggleFullscreen();
 // Sets the window's size (tests, and the window after leaving full screen).
 void setWindowSize(int width, int height);
 void swapBuffers();
+// The swaps so far: how many frames the window has shown.
+int64_t swapCount();
 void setTitle(const char* title);
 void showErrorBox(const char* caption, const char* text);
 

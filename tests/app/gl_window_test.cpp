@@ -2,6 +2,8 @@
 
 #include "app/gl_window.h"
 #include "assets/texture_bank.h"
+#include "draw2d/frame_buffer.h"
+#include "draw2d/frame_target.h"
 #include "math/camera.h"
 #include "support/gl_test_context.h"
 
@@ -84,6 +86,44 @@ TEST_F(GlWindowTest, FrameBracketRestoresTheModelviewMatrix) {
     glWindow.endFrame();
     glGetFloatv(GL_MODELVIEW_MATRIX, after);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(before[i], after[i]) << i;
+}
+
+// The show's frames go to the window, which shows each one; a capture's go
+// to its off-screen framebuffer, and the window's buffers are left alone.
+TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
+    const auto drawGreenFrame = [] {
+        glWindow.beginFrame();
+        queueCentreTriangle(-2, 1);
+        glWindow.endFrame();
+    };
+    int64_t swaps = platform::swapCount();
+    drawGreenFrame();
+    EXPECT_EQ(platform::swapCount(), swaps + 1);
+
+    GLuint framebuffer = 0;
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    const GLuint colour = attachNewRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0_EXT, 160, 120);
+    ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
+    frameTarget::useFramebuffer(framebuffer, 160, 120);
+    frameTarget::bind();
+    glWindow.restoreViewport();
+    swaps = platform::swapCount();
+    drawGreenFrame();
+    drawGreenFrame();
+    EXPECT_EQ(platform::swapCount(), swaps);
+    unsigned char centre[4] = {};
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glReadPixels(80, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    EXPECT_EQ((test::Rgb{centre[0], centre[1], centre[2]}), (test::Rgb{0, 255, 0})) << "the frame reaches the framebuffer";
+
+    frameTarget::useWindow();
+    frameTarget::bind();
+    glWindow.restoreViewport();
+    glDeleteRenderbuffersEXT(1, &colour);
+    glDeleteFramebuffersEXT(1, &framebuffer);
+    drawGreenFrame();
+    EXPECT_EQ(platform::swapCount(), swaps + 1) << "back on the window, frames are shown again";
 }
 
 }  // namespace

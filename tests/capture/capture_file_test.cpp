@@ -60,6 +60,14 @@ bool uniform(const std::vector<uint8_t>& picture, int lo, int hi) {
     return std::all_of(picture.begin(), picture.end(), [&](uint8_t v) { return v >= lo && v <= hi; });
 }
 
+// An .mp4's sound decodes to exactly the picture's length, to the sample:
+// no AAC priming at the start, no padding of its last frame at the end.
+void expectSoundExactlyAsLongAsThePicture(const DecodedMedia& media) {
+    ASSERT_TRUE(media.hasSound);
+    EXPECT_EQ(media.sound.size() / media.channels, size_t(std::llround(media.pictureDuration() * media.sampleRate)));
+    EXPECT_NEAR(media.soundStart, 0, 0.5 / media.sampleRate);
+}
+
 // The time of the sharpest rise of loudness in the sound: short windows'
 // energy against the windows just before.
 double transientTime(const DecodedMedia& media) {
@@ -104,8 +112,7 @@ TEST_F(FlashSectionTest, HasEveryFrameAndSoundOfTheSameLength) {
     ASSERT_TRUE(media.hasSound);
     EXPECT_TRUE(media.sampleRate == 44100 || media.sampleRate == 48000) << media.sampleRate;
     EXPECT_EQ(media.channels, 2);
-    EXPECT_NEAR(media.soundDuration(), media.pictureDuration(), 1.0 / 60);
-    EXPECT_NEAR(media.soundStart, 0, 1.0 / 60);
+    expectSoundExactlyAsLongAsThePicture(media);
 }
 
 TEST_F(FlashSectionTest, TheFlashIsWhiteAndInSyncWithTheCrash) {
@@ -130,6 +137,18 @@ TEST_F(FlashSectionTest, TheSameArgumentsGiveTheSamePictures) {
     const Outcome second = capture(again + " --size 320x240 --from 164800 --to 165300");
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(decoded(path_).pictures, decoded(again).pictures);
+}
+
+// 7 frames at 60 fps hold 116.7 ms of sound, and AAC codes it in frames of
+// 1024 samples: a reader that plays the last frame's padding would hear
+// more than a frame of sound beyond the picture.
+TEST(CaptureTest, ShortMp4SectionHasSoundExactlyAsLongAsThePicture) {
+    const std::string path = folderFor("short") + "/short.mp4";
+    const Outcome run = capture(path + " --size 320x240 --from 1000 --to 1110");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const DecodedMedia media = decoded(path);
+    EXPECT_EQ(media.pictures.size(), 7u);
+    expectSoundExactlyAsLongAsThePicture(media);
 }
 
 // Lossless captures at 800 x 600 equal veltrano-render's frames from the

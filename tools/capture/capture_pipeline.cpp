@@ -83,7 +83,7 @@ struct CapturePipeline::Workers {
     CaptureOptions options;
     const Soundtrack* soundtrack = nullptr;
     FrameGrid grid{60};
-    int64_t firstFrame = 0;
+    SectionFrames section;
     MediaFile media;
     ColourConverter converter;
     std::vector<std::vector<uint8_t>> buffers;
@@ -100,25 +100,27 @@ struct CapturePipeline::Workers {
     bool png() const { return options.video == VideoCodec::Png; }
     int rate() const { return soundtrack ? soundtrack->rate : 0; }
     int64_t fadeSamples() const { return int64_t(rate()) * kFadeMilliseconds / 1000; }
+    int64_t firstSample() const { return grid.sampleAt(section.first, rate()); }
     // Samples from the first frame's start to the start of relative frame n.
-    int64_t soundUntil(int64_t n) const { return grid.sampleAt(firstFrame + n, rate()) - grid.sampleAt(firstFrame, rate()); }
+    int64_t soundUntil(int64_t n) const { return grid.sampleAt(section.first + n, rate()) - firstSample(); }
 
     bool open(std::string* why) {
         if (png()) {
             return !soundtrack ||
-                   media.open(options.out + "/soundtrack.wav", "wav", nullptr, AudioCodec::Wav, rate(), why);
+                   media.open(options.out + "/soundtrack.wav", "wav", nullptr, {AudioCodec::Wav, rate()}, why);
         }
         VideoSettings video{options.video, options.width, options.height, options.fps, options.crf, options.preset};
-        return media.open(options.out, options.mp4 ? "mp4" : "matroska", &video, options.audio, rate(), why);
+        const SoundSettings sound{options.audio, rate(), soundUntil(section.count())};
+        return media.open(options.out, options.mp4 ? "mp4" : "matroska", &video, sound, why);
     }
 
     // Sound up to `end` samples, `fade` of them fading out at the end.
     bool writeSoundUntil(int64_t end, int64_t fade) {
         if (!soundtrack || end <= soundWritten) return true;
-        const std::vector<float> section =
-            soundtrackSection(*soundtrack, grid.sampleAt(firstFrame, rate()) + soundWritten, end - soundWritten, fade);
+        const std::vector<float> samples =
+            soundtrackSection(*soundtrack, firstSample() + soundWritten, end - soundWritten, fade);
         soundWritten = end;
-        return media.writeSound(section.data(), int64_t(section.size() / 2), &error);
+        return media.writeSound(samples.data(), int64_t(samples.size() / 2), &error);
     }
 
     void convertLoop() {
@@ -171,14 +173,14 @@ CapturePipeline::~CapturePipeline() {
     if (workers_) finish(&ignored);
 }
 
-bool CapturePipeline::start(const CaptureOptions& options, const Soundtrack* soundtrack, int64_t firstFrame,
+bool CapturePipeline::start(const CaptureOptions& options, const Soundtrack* soundtrack, const SectionFrames& section,
                             std::string* error) {
     workers_ = std::make_unique<Workers>();
     Workers& w = *workers_;
     w.options = options;
     w.soundtrack = soundtrack;
     w.grid = FrameGrid{options.fps};
-    w.firstFrame = firstFrame;
+    w.section = section;
     if (!w.converter.open(options.width, options.height, pixelFormatFor(options.video))) {
         *error = "cannot convert colours at this size";
         workers_.reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture_options.h"
+#include "frame_times.h"
 #include "soundtrack.h"
 
 class CapturePipeline {
@@ -18,9 +19,10 @@ public:
     CapturePipeline();
     ~CapturePipeline();
 
-    // Opens the output and starts the workers. `firstFrame` is the grid index
-    // of the first frame (its sound starts there); `soundtrack` null: no sound.
-    bool start(const CaptureOptions& options, const Soundtrack* soundtrack, int64_t firstFrame, std::string* error);
+    // Opens the output and starts the workers for the frames of `section`
+    // (the sound starts at its first); `soundtrack` null: no sound.
+    bool start(const CaptureOptions& options, const Soundtrack* soundtrack, const SectionFrames& section,
+               std::string* error);
 
     // A buffer for the next frame (width * height * 4 bytes); waits while
     // every buffer is still in the workers' hands.

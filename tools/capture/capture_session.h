@@ -9,14 +9,10 @@
 #include <string>
 
 #include "capture_options.h"
+#include "frame_times.h"
 
 class CapturePipeline;
 class ProgressLine;
-
-struct SectionFrames {
-    int64_t first = 0, end = 0;  // grid indices, end exclusive
-    int64_t count() const { return end - first; }
-};
 
 // The frames of the grid whose DemoTime lies in [from, to).
 SectionFrames sectionFrames(const CaptureOptions& options);

@@ -1,20 +1,12 @@
 #include "capture_target.h"
 
 #include "app/gl_window.h"
+#include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
 
 namespace {
 
 constexpr int kRing = CaptureTarget::kInFlight + 1;
-
-GLuint makeRenderbuffer(GLenum format, int width, int height, GLenum attachment) {
-    GLuint buffer = 0;
-    glGenRenderbuffersEXT(1, &buffer);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, buffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width, height);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, buffer);
-    return buffer;
-}
 
 }  // namespace
 
@@ -22,8 +14,8 @@ bool CaptureTarget::create(int width, int height, std::string* error) {
     width_ = width, height_ = height;
     glGenFramebuffersEXT(1, &framebuffer_);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
-    colour_ = makeRenderbuffer(GL_RGBA8, width, height, GL_COLOR_ATTACHMENT0_EXT);
-    depthStencil_ = makeRenderbuffer(GL_DEPTH24_STENCIL8_EXT, width, height, GL_DEPTH_ATTACHMENT_EXT);
+    colour_ = attachNewRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0_EXT, width, height);
+    depthStencil_ = attachNewRenderbuffer(GL_DEPTH24_STENCIL8_EXT, GL_DEPTH_ATTACHMENT_EXT, width, height);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil_);
     if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
         *error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " off-screen framebuffer";

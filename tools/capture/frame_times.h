@@ -15,3 +15,9 @@ struct FrameGrid {
     // The soundtrack sample at which frame k starts, rounded to the nearest.
     int64_t sampleAt(int64_t k, int rate) const { return (k * rate + fps / 2) / fps; }
 };
+
+// A capture's frames: grid indices, `end` exclusive.
+struct SectionFrames {
+    int64_t first = 0, end = 0;
+    int64_t count() const { return end - first; }
+};

@@ -38,7 +38,7 @@ void catchInterruptions() {
 }
 
 // Ctrl-C on a terminal also stops the private X server the engine may have
-// started for itself; the next buffer swap then ends the process through
+// started for itself; the next call into X then ends the process through
 // Xlib's fatal-error exit. What was captured is still closed properly.
 void closeCaptureAtExit() {
     if (!runningPipeline) return;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     const SectionFrames frames = sectionFrames(options);
     CapturePipeline pipeline;
-    if (!pipeline.start(options, sound ? &soundtrack : nullptr, frames.first, &error)) return fail(error);
+    if (!pipeline.start(options, sound ? &soundtrack : nullptr, frames, &error)) return fail(error);
     runningPipeline = &pipeline;
     std::atexit(closeCaptureAtExit);
     ProgressLine progress(frames.count(), stderr);

@@ -112,7 +112,9 @@ struct MediaFile::State {
         return true;
     }
 
-    bool openSound(AudioCodec codec, int rate, std::string* error) {
+    bool openSound(const SoundSettings& settings, std::string* error) {
+        const AudioCodec codec = settings.codec;
+        const int rate = settings.sampleRate;
         const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName(codec));
         if (!encoder) return fail(error, std::string("this FFmpeg has no ") + encoderName(codec) + " encoder", 0);
         sound = avcodec_alloc_context3(encoder);
@@ -131,7 +133,22 @@ struct MediaFile::State {
                                 nullptr) < 0 ||
             swr_init(toEncoder) < 0)
             return fail(error, "cannot convert sound for the encoder", 0);
+        leadInSilence(settings.plannedSamples);
         return true;
+    }
+
+    // An encoder with priming (AAC) codes whole frames, and the container's
+    // edit list trims the priming at the start and the last frame's padding
+    // at the end; but some readers (FFmpeg's mp4 reader among them) keep
+    // that padding, up to a frame of sound longer than the picture. Silence
+    // before sample 0 that brings the planned length to whole frames leaves
+    // no padding at the end; it is trimmed with the priming, by every reader.
+    void leadInSilence(int64_t plannedSamples) {
+        if (sound->initial_padding <= 0 || plannedSamples <= 0) return;
+        const int frameSize = soundFrameSize();
+        const int64_t silence = (frameSize - plannedSamples % frameSize) % frameSize;
+        pending.assign(size_t(silence) * 2, 0.0f);
+        soundPts = -silence;
     }
 
     int soundFrameSize() const {
@@ -173,14 +190,14 @@ struct MediaFile::State {
 MediaFile::MediaFile() : state_(std::make_unique<State>()) {}
 MediaFile::~MediaFile() = default;
 
-bool MediaFile::open(const std::string& path, const char* containerName, const VideoSettings* video, AudioCodec audio,
-                     int sampleRate, std::string* error) {
+bool MediaFile::open(const std::string& path, const char* containerName, const VideoSettings* video,
+                     const SoundSettings& sound, std::string* error) {
     State& s = *state_;
     s.path = path;
     if (int code = avformat_alloc_output_context2(&s.container, nullptr, containerName, path.c_str()); code < 0)
         return s.fail(error, "cannot make the container", code);
     if (video && !s.openVideo(*video, error)) return false;
-    if (sampleRate > 0 && !s.openSound(audio, sampleRate, error)) return false;
+    if (sound.sampleRate > 0 && !s.openSound(sound, error)) return false;
     if (int code = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE); code < 0)
         return s.fail(error, "cannot create the file", code);
     AVDictionary* muxerOptions = nullptr;

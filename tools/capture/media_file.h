@@ -23,6 +23,12 @@ struct VideoSettings {
     std::string preset = "medium";
 };
 
+struct SoundSettings {
+    AudioCodec codec = AudioCodec::Aac;
+    int sampleRate = 0;            // 0: no sound
+    int64_t plannedSamples = 0;    // the sound's length when known (0: not known)
+};
+
 // The pixel format a video codec is fed (RGB24 for PNG frames).
 AVPixelFormat pixelFormatFor(VideoCodec codec);
 
@@ -31,10 +37,11 @@ public:
     MediaFile();
     ~MediaFile();
 
-    // `video` null: sound only; `sampleRate` 0: no sound. `containerName` is
-    // FFmpeg's ("mp4", "matroska", "wav").
-    bool open(const std::string& path, const char* containerName, const VideoSettings* video, AudioCodec audio,
-              int sampleRate, std::string* error);
+    // `video` null: sound only. `containerName` is FFmpeg's ("mp4",
+    // "matroska", "wav"). A file whose sound is as long as planned decodes
+    // to exactly that many samples.
+    bool open(const std::string& path, const char* containerName, const VideoSettings* video,
+              const SoundSettings& sound, std::string* error);
     // `picture` in pixelFormatFor(codec), its pts the frame's index.
     bool writePicture(AVFrame* picture, std::string* error);
     // Appends `count` stereo samples.
