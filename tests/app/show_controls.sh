@@ -28,6 +28,10 @@ export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
 # "fixed" font, so it needs no font package).
 evilwm -fn fixed 2>/dev/null & wm_pid=$!
 trap 'kill $wm_pid $xvfb_pid 2>/dev/null; rm -f "$log"' EXIT
+# SDL looks for the window manager once, when the show opens its window:
+# wait until it answers (it then names the current desktop).
+for _ in $(seq 1 50); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool get_desktop >/dev/null 2>&1 || fail "the window manager did not start"
 
 # Waits up to 20 s for a window whose title is a bare frame count.
 frame_count_window() {
