@@ -1,11 +1,13 @@
 // The capture's cost over rendering alone: one section of the show (by
 // default 40-50 s, the clouds) drawn at 60 fps into the off-screen target at
-// 800 x 600 and 1920 x 1080, first only drawn, then captured to an .mp4 with
-// the default settings (read-back, colour conversion, H.264 and AAC on the
-// worker threads). Reports frames per second of both and the overhead, in
-// wall time and in the process's CPU time per frame (the machine's other
+// 800 x 600 and 1920 x 1080, drawn alone and captured to an .mp4 with the
+// default settings (read-back, colour conversion, H.264 and AAC on the
+// worker threads), twice each after a warm-up pass. Reports frames per
+// second of both and the overhead, in wall time and in the process's CPU time per frame (the machine's other
 // load moves the first; the second says what an idle machine would see
-// when drawing alone already keeps every core busy).
+// when drawing alone already keeps every core busy), and the capture's
+// worker threads' CPU time as a share of the drawing threads' in the same
+// passes, which the machine's drift between passes cannot move.
 //
 //   build/bench/capture/capture_overhead [FROM_MS TO_MS [WxH ...] [--preset P | --crf N ...]]
 #include <time.h>
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,12 +41,39 @@ double cpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-struct Speed {
-    double framesPerSecond, cpuMillisecondsPerFrame;
+// CPU time of the threads that draw: this one (the GL thread) and the GL
+// driver's own. The rest of the process's time is the capture's workers.
+double drawingCpuSeconds() {
+    double seconds = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream commFile(task.path() / "comm"), schedFile(task.path() / "schedstat");
+        std::string comm;
+        double nanoseconds = 0;
+        std::getline(commFile, comm);
+        schedFile >> nanoseconds;
+        const bool glThread = task.path().filename() == std::to_string(getpid());
+        if (glThread || comm.rfind("llvmpipe", 0) == 0) seconds += nanoseconds * 1e-9;
+    }
+    return seconds;
+}
+
+struct Run {
+    int64_t frames = 0;
+    double wallSeconds = 0, cpuSeconds = 0, drawingSeconds = 0;
+
+    void add(const Run& other) {
+        frames += other.frames, wallSeconds += other.wallSeconds, cpuSeconds += other.cpuSeconds,
+            drawingSeconds += other.drawingSeconds;
+    }
+    double framesPerSecond() const { return double(frames) / wallSeconds; }
+    double cpuMillisecondsPerFrame() const { return cpuSeconds * 1000 / double(frames); }
+    // The workers' CPU time over the drawing's in the same passes: free of the
+    // drift between passes, but without the read-back on the GL thread.
+    double workersShare() const { return (cpuSeconds - drawingSeconds) / drawingSeconds; }
 };
 
-// How fast the section is drawn, with or without the pipeline.
-Speed measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool capture) {
+// One pass over the section, drawn alone or captured.
+Run measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool capture) {
     const std::atomic<int> never{0};
     std::string error;
     CapturePipeline pipeline;
@@ -51,11 +82,19 @@ Speed measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool 
         std::exit(1);
     }
     const Clock::time_point start = Clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = cpuSeconds(), drawingStart = drawingCpuSeconds();
     const int64_t frames = captureSection(options, capture ? &pipeline : nullptr, never, nullptr, &error);
     if (capture && !pipeline.finish(&error)) std::fprintf(stderr, "capture_overhead: %s\n", error.c_str());
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return {double(frames) / wall, (cpuSeconds() - cpuStart) * 1000 / double(frames)};
+    return {frames, std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpuStart,
+            drawingCpuSeconds() - drawingStart};
+}
+
+// A first pass, not counted, brings the machine to the speed it keeps under
+// load; then drawn, captured, captured, drawn, so that a machine whose speed
+// drifts over the minutes this takes weighs on both sides alike.
+void measureBoth(const CaptureOptions& options, const Soundtrack* soundtrack, Run* render, Run* capture) {
+    measure(options, soundtrack, false);
+    for (bool captured : {false, true, true, false}) (captured ? capture : render)->add(measure(options, soundtrack, captured));
 }
 
 }  // namespace
@@ -84,8 +123,8 @@ int main(int argc, char** argv) {
     std::string described;
     for (const std::string& setting : settings) described += " " + setting;
     std::printf("section %s-%s ms at 60 fps, .mp4 with default settings%s\n", from.c_str(), to.c_str(), described.c_str());
-    std::printf("%-10s %11s %12s %9s %14s %15s %9s\n", "size", "render fps", "capture fps", "overhead",
-                "render cpu ms", "capture cpu ms", "overhead");
+    std::printf("%-10s %11s %12s %9s %14s %15s %9s %9s\n", "size", "render fps", "capture fps", "overhead",
+                "render cpu ms", "capture cpu ms", "overhead", "workers");
     for (const std::string& size : sizes) {
         std::vector<std::string> arguments = {out, "--size", size, "--from", from, "--to", to};
         arguments.insert(arguments.end(), settings.begin(), settings.end());
@@ -94,12 +133,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "capture_overhead: %s\n", parsed.message.c_str());
             return 1;
         }
-        const Speed render = measure(parsed.options, &soundtrack, false);
-        const Speed capture = measure(parsed.options, &soundtrack, true);
-        std::printf("%-10s %11.2f %12.2f %7.1f %% %14.1f %15.1f %7.1f %%\n", size.c_str(), render.framesPerSecond,
-                    capture.framesPerSecond, (render.framesPerSecond / capture.framesPerSecond - 1) * 100,
-                    render.cpuMillisecondsPerFrame, capture.cpuMillisecondsPerFrame,
-                    (capture.cpuMillisecondsPerFrame / render.cpuMillisecondsPerFrame - 1) * 100);
+        Run render, capture;
+        measureBoth(parsed.options, &soundtrack, &render, &capture);
+        std::printf("%-10s %11.2f %12.2f %7.1f %% %14.1f %15.1f %7.1f %% %7.1f %%\n", size.c_str(),
+                    render.framesPerSecond(), capture.framesPerSecond(),
+                    (render.framesPerSecond() / capture.framesPerSecond() - 1) * 100, render.cpuMillisecondsPerFrame(),
+                    capture.cpuMillisecondsPerFrame(),
+                    (capture.cpuMillisecondsPerFrame() / render.cpuMillisecondsPerFrame() - 1) * 100,
+                    capture.workersShare() * 100);
         std::fflush(stdout);
     }
     std::remove(out.c_str());

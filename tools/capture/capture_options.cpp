@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 3840, kMaxHeight = 2160;
-constexpr const char* kDefaultPreset = "superfast";
+constexpr const char* kDefaultPreset = "ultrafast";
 const std::vector<std::string> kPresets = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                            "medium",    "slow",      "slower",   "veryslow"};
 
