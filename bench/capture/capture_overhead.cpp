@@ -3,11 +3,12 @@
 // 800 x 600 and 1920 x 1080, drawn alone and captured to an .mp4 with the
 // default settings (read-back, colour conversion, H.264 and AAC on the
 // worker threads), twice each after a warm-up pass. Reports frames per
-// second of both and the overhead, in wall time and in the process's CPU time per frame (the machine's other
-// load moves the first; the second says what an idle machine would see
-// when drawing alone already keeps every core busy), and the capture's
-// worker threads' CPU time as a share of the drawing threads' in the same
-// passes, which the machine's drift between passes cannot move.
+// second of both and the overhead, in wall time and in the process's CPU
+// time per frame (the machine's other load moves the first; the second says
+// what an idle machine would see when drawing alone already keeps every
+// core busy), and the capture's worker threads' CPU time as a share of the
+// drawing threads' in the same passes, which the machine's drift between
+// passes cannot move.
 //
 //   build/bench/capture/capture_overhead [FROM_MS TO_MS [WxH ...] [--preset P | --crf N ...]]
 #include <time.h>
@@ -94,7 +95,8 @@ Run measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool ca
 // drifts over the minutes this takes weighs on both sides alike.
 void measureBoth(const CaptureOptions& options, const Soundtrack* soundtrack, Run* render, Run* capture) {
     measure(options, soundtrack, false);
-    for (bool captured : {false, true, true, false}) (captured ? capture : render)->add(measure(options, soundtrack, captured));
+    for (bool captured : {false, true, true, false})
+        (captured ? capture : render)->add(measure(options, soundtrack, captured));
 }
 
 }  // namespace
