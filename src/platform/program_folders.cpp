@@ -45,6 +45,19 @@ const char* homeFolder() {
 
 }  // namespace
 
+const char* const kHelpText =
+    "Environment:\n"
+    "  VELTRANO_DATA_DIR           a folder of the show's data files, looked in first\n"
+    "  XDG_STATE_HOME              logs go into its veltrano folder (default\n"
+    "                              ~/.local/state/veltrano)\n"
+    "\n"
+    "Files:\n"
+    "  The data files (shaders.cfg with the shaders it lists, GFX/GFX.DAT,\n"
+    "  music.mp3) are looked for in $VELTRANO_DATA_DIR, beside the program, then\n"
+    "  in ../share/veltrano from the program's real path. Each run writes the\n"
+    "  logs shaders.log and log.txt into $XDG_STATE_HOME/veltrano, or beside the\n"
+    "  program in a build tree.\n";
+
 DataLookup findDataFolder(const char* overrideFolder, const std::string& executable) {
     const fs::path programFolder = fs::path(executable).parent_path();
     std::vector<fs::path> places;

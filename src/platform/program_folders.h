@@ -54,6 +54,10 @@ LogPlace chooseLogFolder(const std::string& executable, const char* xdgStateHome
 // with none found, the executable's folder) cannot be entered.
 bool enterDataFolder();
 
+// The paragraphs of --help (and so of the manual pages) on the variables
+// and files above, for every program that runs the show.
+extern const char* const kHelpText;
+
 // The outcome of enterDataFolder, or null before it ran.
 const DataLookup* settledLookup();
 
