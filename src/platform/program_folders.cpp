@@ -63,7 +63,8 @@ DataLookup findDataFolder(const char* overrideFolder, const std::string& executa
     std::vector<fs::path> places;
     if (overrideFolder != nullptr && overrideFolder[0] != '\0') {
         std::error_code error;
-        places.push_back(fs::absolute(overrideFolder, error));
+        const fs::path folder = fs::absolute(overrideFolder, error);
+        if (!error) places.push_back(folder);
     }
     places.push_back(programFolder);
     places.push_back((programFolder / ".." / "share" / "veltrano").lexically_normal());
