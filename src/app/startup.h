@@ -7,16 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "math/vec.h"
-
-constexpr int kScatterPointCount = 16000;
-constexpr int kJitterVectorCount = 1000;
-extern Vec3 scatterPoints[kScatterPointCount];  // x, z in [-4, 4), y in [-1, 1)
-extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
-
 void runStartup();
-// The start-up step that fills the two tables from the random sequence.
-void fillRandomTables();
+// The steps that load the texture and model packs, link their textures and
+// set the show's GL defaults (also for tools that want the show's textures).
+void setupGlState();
 void drawLoadingScreen();
 // The one loading frame: drawLoadingScreen inside a frame bracket. The
 // texture bank calls it as soon as the picture's tiles are loaded.

@@ -1,5 +1,8 @@
 #include "draw2d/frame_target.h"
 
+#include <algorithm>
+
+#include "frame/frame_state.h"
 #include "platform/platform.h"
 
 namespace {
@@ -30,6 +33,21 @@ void size(int* width, int* height) {
     }
     *width = targetWidth;
     *height = targetHeight;
+}
+
+void restoreViewport() {
+    const int virtualWidth = frameState.width(), virtualHeight = frameState.height();
+    int drawableWidth, drawableHeight;
+    size(&drawableWidth, &drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0) {
+        glViewport(0, 0, virtualWidth, virtualHeight);
+        return;
+    }
+    // The largest 4:3 rectangle that fits, centred; the bars stay black
+    // because every frame clears the whole drawable.
+    const double scale = std::min(double(drawableWidth) / virtualWidth, double(drawableHeight) / virtualHeight);
+    const int w = int(virtualWidth * scale + 0.5), h = int(virtualHeight * scale + 0.5);
+    glViewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
 }
 
 }  // namespace frameTarget

@@ -3,7 +3,10 @@
 // into an off-screen framebuffer of any size instead. Every step that goes
 // "back to the window" — an off-screen pass ending, the viewport put back —
 // comes back here, so the show's own frames are the same either way.
-// Depends on GL (GLEW) and, for the window's size, on platform/.
+// restoreViewport() maps the 800 x 600 virtual screen onto the target
+// (letterboxed, centred), so the picture is whole whatever size the window
+// system or a capture gave. Depends on GL (GLEW), the frame state (virtual
+// size) and, for the window's size, on platform/.
 #pragma once
 #include <GL/glew.h>
 
@@ -21,5 +24,7 @@ void bind();
 // The target's size in pixels; the window's is its drawable's (0 x 0 while
 // there is none).
 void size(int* width, int* height);
+// Sets the viewport to the largest centred 4:3 rectangle of the target.
+void restoreViewport();
 
 }  // namespace frameTarget

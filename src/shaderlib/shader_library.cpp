@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "assets/text_file.h"
 #include "shaderlib/shader_source.h"
-#include "shaderlib/text_file.h"
 
 ShaderLibrary shaderLibrary;
 

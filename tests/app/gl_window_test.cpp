@@ -1,11 +1,12 @@
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
 #include "math/camera.h"
+#include "meshes/triangle_queue.h"
 #include "support/gl_test_context.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void makeFlatTextures() {
 
 // A triangle over the screen's centre at eye depth z.
 void queueCentreTriangle(float z, int texture) {
-    glWindow.queueTriangle(-1, -1, z, 0, 0, 1, -1, z, 0, 0, 0, 1, z, 0, 0, texture);
+    triangleQueue.queueTriangle(-1, -1, z, 0, 0, 1, -1, z, 0, 0, 0, 1, z, 0, 0, texture);
 }
 
 class GlWindowTest : public test::GlTest {
@@ -56,7 +57,7 @@ TEST_F(GlWindowTest, QueuedTrianglesDrawFarthestFirstWhateverTheQueueOrder) {
         glWindow.beginFrame();
         queuePair(nearFirst);
         glWindow.beginFrame();  // a new frame starts with an empty queue
-        EXPECT_EQ(glWindow.triangleCount(), 0);
+        EXPECT_EQ(triangleQueue.triangleCount(), 0);
         queuePair(nearFirst);
         glWindow.beforeSwap = [] {
             const test::Rgb centre = test::readPixel(400, 300);
@@ -70,10 +71,10 @@ TEST_F(GlWindowTest, QueuedTrianglesDrawFarthestFirstWhateverTheQueueOrder) {
 
 TEST_F(GlWindowTest, QueueDropsTrianglesBeyondItsCapacity) {
     glWindow.beginFrame();
-    for (int i = 0; i < GlWindow::kTriangleCapacity; ++i)
-        ASSERT_TRUE(glWindow.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
-    EXPECT_FALSE(glWindow.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
-    EXPECT_EQ(glWindow.triangleCount(), GlWindow::kTriangleCapacity);
+    for (int i = 0; i < TriangleQueue::kTriangleCapacity; ++i)
+        ASSERT_TRUE(triangleQueue.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
+    EXPECT_FALSE(triangleQueue.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
+    EXPECT_EQ(triangleQueue.triangleCount(), TriangleQueue::kTriangleCapacity);
     glWindow.endFrame();
 }
 
@@ -107,7 +108,7 @@ TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
     ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
     frameTarget::useFramebuffer(framebuffer, 160, 120);
     frameTarget::bind();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     swaps = platform::swapCount();
     drawGreenFrame();
     drawGreenFrame();
@@ -119,7 +120,7 @@ TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
 
     frameTarget::useWindow();
     frameTarget::bind();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glDeleteRenderbuffersEXT(1, &colour);
     glDeleteFramebuffersEXT(1, &framebuffer);
     drawGreenFrame();

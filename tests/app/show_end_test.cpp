@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "app/show_options.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
 #include "platform/platform.h"
+#include "timeline/gl_window.h"
 
 // Last: X11's macros (None, Bool, ...) clash with names above.
 #include <SDL2/SDL.h>
@@ -28,7 +29,7 @@ constexpr int kFrameLimit = 1000;
 // on its counts instead of hanging.
 void countFrame() {
     ++framesDrawn;
-    heldTime::set(glWindow.frameTime + clockStep);
+    heldTime::set(frameState.frameTime + clockStep);
     if (framesDrawn == kFrameLimit) platform::postClose();
 }
 
@@ -49,7 +50,7 @@ void startHeldClockAt(int64_t demoTime, int64_t step) {
 TEST(ShowEnd, TheShowEndsWithStatusZeroOnTheFirstFrameAfter203000) {
     startHeldClockAt(202998, 1);
     EXPECT_EQ(runShow(ShowOptions{}), 0);
-    EXPECT_EQ(glWindow.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
+    EXPECT_EQ(frameState.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
     EXPECT_EQ(framesDrawn, 4);
 }
 

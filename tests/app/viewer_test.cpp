@@ -12,14 +12,15 @@
 #include <functional>
 #include <vector>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/info_overlay.h"
 #include "app/main_loop.h"
 #include "app/music_player.h"
 #include "app/show_transport.h"
 #include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -110,17 +111,17 @@ TEST_F(ViewerTest, PauseFreezesDemoTimeWhileFramesKeepBeingDrawn) {
     transport.jumpTo(45000);
     runningTicks += 250;
     Timeline::runFrame();
-    EXPECT_EQ(glWindow.frameTime, 45250);
+    EXPECT_EQ(frameState.frameTime, 45250);
     transport.togglePause();
     for (int frame = 0; frame < 3; ++frame) {
         runningTicks += 400;
         Timeline::runFrame();
-        EXPECT_EQ(glWindow.frameTime, 45250) << "paused frame " << frame;
+        EXPECT_EQ(frameState.frameTime, 45250) << "paused frame " << frame;
     }
     transport.togglePause();
     runningTicks += 40;
     Timeline::runFrame();
-    EXPECT_EQ(glWindow.frameTime, 45290) << "the clock runs on from where it stood";
+    EXPECT_EQ(frameState.frameTime, 45290) << "the clock runs on from where it stood";
 }
 
 TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
@@ -130,7 +131,7 @@ TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
         transport.jumpTo(time);
         EXPECT_EQ(transport.now(), time);
         const Picture live = pictureOf([] { Timeline::runFrame(); });
-        EXPECT_EQ(glWindow.frameTime, time);
+        EXPECT_EQ(frameState.frameTime, time);
         ASSERT_EQ(live.width, expected.width);
         EXPECT_TRUE(live.pixels == expected.pixels) << "the frame after a seek to " << time << " ms";
     }
@@ -157,7 +158,7 @@ TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
     transport.nextScene();
     EXPECT_EQ(transport.now(), 77000);
     Timeline::runFrame();
-    EXPECT_EQ(glWindow.frameTime, 77000);
+    EXPECT_EQ(frameState.frameTime, 77000);
     transport.previousScene();
     EXPECT_EQ(transport.now(), 68500) << "just arrived at a start: the one before";
     transport.jumpTo(200500);
@@ -206,7 +207,7 @@ TEST_F(ViewerTest, ResizedDrawableGetsTheCentredFourByThreePicture) {
     struct Size { int w, h; } sizes[] = {{1024, 768}, {1280, 720}, {640, 1000}, {801, 600}, {1, 1}};
     for (const Size& size : sizes) {
         platform::setWindowSize(size.w, size.h);
-        glWindow.restoreViewport();  // what the show does on a size change
+        frameTarget::restoreViewport();  // what the show does on a size change
         int w, h;
         frameTarget::size(&w, &h);
         ASSERT_EQ(w, size.w);
@@ -229,7 +230,7 @@ TEST_F(ViewerTest, ResizedDrawableGetsTheCentredFourByThreePicture) {
         if (viewport[1] > 0) EXPECT_EQ(flash.at(w / 2, 0), (std::array<int, 3>{0, 0, 0})) << size.w;
     }
     platform::setWindowSize(800, 600);
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
 }
 
 // The GL state a frame of the show can carry into the next one.

@@ -20,10 +20,11 @@
 #include <set>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "app/main_loop.h"
+#include "frame/frame_state.h"
 #include "golden_compare.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 #include "timeline/schedule.h"
 
 namespace {
@@ -86,7 +87,7 @@ png::Image* readBack = nullptr;
 
 void readBackBuffer() {
     if (!readBack) return;
-    const int w = glWindow.width(), h = glWindow.height();
+    const int w = frameState.width(), h = frameState.height();
     *readBack = {w, h, 3, std::vector<uint8_t>(size_t(w) * h * 3)};
     std::vector<uint8_t> rows(readBack->pixels.size());
     glReadBuffer(GL_BACK);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gl_window.h"
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gl_window.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
+#include "timeline/gl_window.h"
 
 namespace test {
 
@@ -16,14 +19,14 @@ bool openGlContext() {
             std::fprintf(stderr, "no display: %s\n", error.c_str());
             return false;
         }
-        glWindow.setVirtualSize();
-        return glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano test"}, false);
+        frameState.setVirtualSize();
+        return glWindow.open({frameState.width(), frameState.height(), true, "veltrano test"}, false);
     }();
     return opened;
 }
 
 void beginRestingFrame() {
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_DEPTH_TEST);
@@ -38,15 +41,10 @@ Rgb readPixel(int x, int y) {
     glReadBuffer(GLenum(buffer));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     unsigned char rgb[3] = {0, 0, 0};
-    glReadPixels(x, glWindow.height() - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glReadPixels(x, frameState.height() - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return {rgb[0], rgb[1], rgb[2]};
 }
 
-}  // namespace test
-
-#include "app/demo_clock.h"
-
-namespace test {
 namespace {
 int64_t held = 0;
 }

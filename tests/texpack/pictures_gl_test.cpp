@@ -8,14 +8,14 @@
 
 #include <cmath>
 
-#include "app/gl_window.h"
 #include "app/startup.h"
 #include "assets/texture_bank.h"
 #include "generators.h"
-#include "texture_pack_writer.h"
 #include "png_io.h"
 #include "shipped_pack.h"
 #include "support/gl_test_context.h"
+#include "texture_pack_writer.h"
+#include "timeline/gl_window.h"
 
 namespace {
 

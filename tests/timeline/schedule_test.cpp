@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "app/main_loop.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "support/gl_test_context.h"
+#include "timeline/gl_window.h"
 #include "timeline/schedule.h"
 #include "timeline/timeline.h"
 
@@ -204,7 +205,7 @@ TEST_F(TimelineFrameTest, TheShowPostsItsCloseOnlyAfter203000) {
     EXPECT_FALSE(platform::pumpEvents().closeRequested) << "at 203000";
     runFrameAt(203001);
     EXPECT_TRUE(platform::pumpEvents().closeRequested) << "at 203001";
-    EXPECT_EQ(glWindow.frameTime, 203001);
+    EXPECT_EQ(frameState.frameTime, 203001);
 }
 
 // The overlay list: {to black?, start, duration}.

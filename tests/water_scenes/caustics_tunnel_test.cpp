@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "assets/texture_bank.h"
+#include "frame/random_tables.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/caustics_frames.h"
 #include "scenes/scenes.h"

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "capture_pipeline.h"
 #include "capture_target.h"
 #include "frame_times.h"
 #include "offline_renderer.h"
 #include "progress_line.h"
+#include "timeline/gl_window.h"
 
 namespace {
 

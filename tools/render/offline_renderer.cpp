@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/main_loop.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ png::Image* captureTarget = nullptr;
 // GL's rows run bottom up; PNG's top down.
 void readBackBuffer() {
     if (!captureTarget) return;
-    const int w = glWindow.width(), h = glWindow.height();
+    const int w = frameState.width(), h = frameState.height();
     std::vector<uint8_t> rows(size_t(w) * h * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -38,8 +39,8 @@ bool OfflineRenderer::open(std::string* error) {
     // into SDL's silent driver, so it runs exactly as in the show.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     demoClock.setSource(heldTime::source());
-    glWindow.setVirtualSize();
-    if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano render"}, false)) {
+    frameState.setVirtualSize();
+    if (!glWindow.open({frameState.width(), frameState.height(), true, "veltrano render"}, false)) {
         *error = "cannot open a GL window";
         return false;
     }

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/gl_window.h"
+#include "draw2d/frame_target.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "scenes/glut_shapes.h"
 
@@ -411,7 +412,7 @@ const std::vector<View>& allViews() {
 }
 
 void renderView(const View& view, ShaderLibrary& library, const ViewTextures& textures) {
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -428,8 +429,8 @@ void renderView(const View& view, ShaderLibrary& library, const ViewTextures& te
 
 png::Image captureScreen() {
     png::Image image;
-    image.width = glWindow.width();
-    image.height = glWindow.height();
+    image.width = frameState.width();
+    image.height = frameState.height();
     image.channels = 3;
     const size_t stride = size_t(image.width) * 3;
     std::vector<uint8_t> rows(stride * image.height);

@@ -1,0 +1,107 @@
+#include "timeline/gl_window.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+
+#include "assets/texture_bank.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
+#include "meshes/triangle_queue.h"
+
+GlWindow glWindow;
+
+namespace {
+
+const char* failureText(platform::WindowResult result) {
+    switch (result) {
+        case platform::WindowResult::NoPixelFormat: return "ChoosePixelFormat failed";
+        case platform::WindowResult::NoContext: return "SetPixelFormat failed";
+        default: return "cannot open a display";
+    }
+}
+
+}  // namespace
+
+bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
+    std::string detail;
+    const platform::WindowResult result = platform::openWindow(request, &detail);
+    if (result != platform::WindowResult::Ok) {
+        if (result == platform::WindowResult::NoVideo) std::fprintf(stderr, "%s\n", detail.c_str());
+        else std::fprintf(stderr, "%s (%s)\n", failureText(result), detail.c_str());
+        if (errorBox) platform::showErrorBox("Error", failureText(result));
+        running = 0;
+        return false;
+    }
+    int drawableWidth, drawableHeight;
+    platform::drawableSize(&drawableWidth, &drawableHeight);
+    if (!initGl(drawableWidth, drawableHeight)) {
+        std::fprintf(stderr, "cannot load the GL entry points\n");
+        running = 0;
+        return false;
+    }
+    resize(frameState.width(), frameState.height());
+    contextReady = 1;
+    return true;
+}
+
+bool GlWindow::initGl(int width, int height) {
+    glClearIndex(0);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45, float(width) / float(height), 0.1, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glewExperimental = GL_TRUE;
+    return glewInit() == GLEW_OK;
+}
+
+void GlWindow::resize(int width, int height) {
+    frameTarget::restoreViewport();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, float(width) / float(height), 0.1, 10);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GlWindow::destroy() {
+    platform::closeWindow();
+    contextReady = 0;
+}
+
+void GlWindow::beginFrame() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    const int64_t frameTime = frameState.frameTime = demoClock.now();
+    fpsAccumulator_ += frameTime - previousTime_;
+    previousTime_ = frameTime;
+    glColor3ub(255, 255, 255);
+    glEnable(GL_TEXTURE_2D);
+    triangleQueue.clear();
+    textureBank.invalidateBinding();
+}
+
+void GlWindow::endFrame() {
+    textureBank.invalidateBinding();
+    triangleQueue.drawSortedTriangles();
+    glPopMatrix();
+    glFinish();
+    if (beforeSwap) beforeSwap();
+    // An off-screen target is read back, never shown; the window's buffers
+    // then stay as they are.
+    if (frameTarget::isWindow()) platform::swapBuffers();
+    ++frameCount_;
+    updateTitle();
+}
+
+void GlWindow::updateTitle() {
+    if (fpsAccumulator_ < 1000) return;
+    char title[32];
+    std::snprintf(title, sizeof title, "%lld", static_cast<long long>(frameCount_));
+    platform::setTitle(title);
+    fpsAccumulator_ -= 1000;
+    frameCount_ = 0;
+}
