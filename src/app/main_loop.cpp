@@ -85,7 +85,6 @@ struct Viewer {
     bool verbose = false;
     int64_t frames = 0;
     double lastFrameMs = 0, nextReportMs = 0;
-    void (*embedderStep)() = nullptr;  // a before-swap step set before the loop (tests count frames there)
 
     void act(platform::Key key) {
         using platform::Key;
@@ -111,7 +110,6 @@ struct Viewer {
         lastFrameMs = now;
         ++frames;
         if (overlay) drawInfoOverlay(infoText(frameState.frameTime, transport.paused(), meter));
-        if (embedderStep) embedderStep();
         if (verbose && glWindow.loaded && now >= nextReportMs) {
             std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) music %.3f s%s\n",
                          static_cast<long long>(frames), static_cast<long long>(frameState.frameTime),
@@ -121,8 +119,6 @@ struct Viewer {
         }
     }
 };
-
-Viewer viewer;  // the frame's before-swap step reaches it here
 
 platform::WindowRequest windowRequest(const ShowOptions& options) {
     platform::WindowRequest request{frameState.width(), frameState.height(), false, "veltrano engine"};
@@ -157,9 +153,9 @@ int runShow(const ShowOptions& options) {
     if (!displayExists(options.display)) return 2;
     if (!glWindow.open(windowRequest(options), true)) return 1;
     warnWithoutMultisampling(options.msaa);
+    Viewer viewer;
     viewer.verbose = options.verbose;
-    viewer.embedderStep = glWindow.beforeSwap;
-    glWindow.beforeSwap = [] { viewer.finishFrame(); };
+    const ScopedBeforeSwap viewerStep([](void* user) { static_cast<Viewer*>(user)->finishFrame(); }, &viewer);
     while (glWindow.running) {
         const platform::Events events = platform::pumpEvents();
         if (events.escapePressed || events.closeRequested) {

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assets/texture_bank.h"
@@ -89,12 +90,36 @@ void GlWindow::endFrame() {
     triangleQueue.drawSortedTriangles();
     glPopMatrix();
     glFinish();
-    if (beforeSwap) beforeSwap();
+    runBeforeSwap();
     // An off-screen target is read back, never shown; the window's buffers
     // then stay as they are.
     if (frameTarget::isWindow()) platform::swapBuffers();
     ++frameCount_;
     updateTitle();
+}
+
+bool GlWindow::addBeforeSwap(BeforeSwapStep step, void* user) {
+    if (beforeSwapCount_ == kBeforeSwapCapacity) return false;
+    beforeSwap_[beforeSwapCount_++] = {step, user};
+    return true;
+}
+
+void GlWindow::removeBeforeSwap(BeforeSwapStep step, void* user) {
+    for (int i = beforeSwapCount_ - 1; i >= 0; --i) {
+        if (beforeSwap_[i].step != step || beforeSwap_[i].user != user) continue;
+        std::copy(beforeSwap_ + i + 1, beforeSwap_ + beforeSwapCount_, beforeSwap_ + i);
+        --beforeSwapCount_;
+        return;
+    }
+}
+
+// The steps as they stood when the frame finished: a step may add or remove
+// steps (its own among them) without upsetting this frame's round.
+void GlWindow::runBeforeSwap() {
+    BeforeSwap steps[kBeforeSwapCapacity];
+    const int count = beforeSwapCount_;
+    std::copy(beforeSwap_, beforeSwap_ + count, steps);
+    for (int i = 0; i < count; ++i) steps[i].step(steps[i].user);
 }
 
 void GlWindow::updateTitle() {

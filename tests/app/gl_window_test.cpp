@@ -1,5 +1,10 @@
 #include <GL/glew.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
@@ -59,12 +64,13 @@ TEST_F(GlWindowTest, QueuedTrianglesDrawFarthestFirstWhateverTheQueueOrder) {
         glWindow.beginFrame();  // a new frame starts with an empty queue
         EXPECT_EQ(triangleQueue.triangleCount(), 0);
         queuePair(nearFirst);
-        glWindow.beforeSwap = [] {
-            const test::Rgb centre = test::readPixel(400, 300);
-            EXPECT_EQ(centre, (test::Rgb{0, 255, 0})) << "the near green triangle must be drawn last";
-        };
+        const ScopedBeforeSwap check(
+            [](void*) {
+                const test::Rgb centre = test::readPixel(400, 300);
+                EXPECT_EQ(centre, (test::Rgb{0, 255, 0})) << "the near green triangle must be drawn last";
+            },
+            nullptr);
         glWindow.endFrame();
-        glWindow.beforeSwap = nullptr;
         glPopMatrix();  // the extra beginFrame's push
     }
 }
@@ -125,6 +131,78 @@ TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
     glDeleteFramebuffersEXT(1, &framebuffer);
     drawGreenFrame();
     EXPECT_EQ(platform::swapCount(), swaps + 1) << "back on the window, frames are shown again";
+}
+
+// Before-swap steps: each gets its own pointer, they run in the order they
+// were added, a step may remove itself (or another) while the steps run
+// without upsetting that frame's round, and a scoped one goes with its scope.
+struct StepLog {
+    std::vector<std::string> calls;
+    std::function<void()> then;  // what the step does after logging
+};
+
+struct NamedStep {
+    StepLog* log;
+    std::string name;
+};
+
+void logStep(void* user) {
+    NamedStep& step = *static_cast<NamedStep*>(user);
+    step.log->calls.push_back(step.name);
+    if (step.log->then) step.log->then();
+}
+
+std::vector<std::string> oneFrame(StepLog& log) {
+    log.calls.clear();
+    glWindow.beginFrame();
+    glWindow.endFrame();
+    return log.calls;
+}
+
+TEST_F(GlWindowTest, BeforeSwapStepsRunInOrderWithTheirOwnPointers) {
+    using Calls = std::vector<std::string>;
+    StepLog log;
+    NamedStep a{&log, "a"}, b{&log, "b"}, c{&log, "c"};
+    ASSERT_TRUE(glWindow.addBeforeSwap(logStep, &a));
+    ASSERT_TRUE(glWindow.addBeforeSwap(logStep, &b));
+    {
+        const ScopedBeforeSwap scoped(logStep, &c);
+        EXPECT_EQ(oneFrame(log), (Calls{"a", "b", "c"}));
+    }
+    EXPECT_EQ(oneFrame(log), (Calls{"a", "b"})) << "the scoped step left with its scope";
+
+    glWindow.removeBeforeSwap(logStep, &c);  // not there: nothing happens
+    glWindow.removeBeforeSwap(logStep, &a);
+    EXPECT_EQ(oneFrame(log), (Calls{"b"}));
+
+    // b removes itself and adds a during its own round: the round runs as it
+    // stood when the frame finished, the next frame as it stands then.
+    log.then = [&] {
+        glWindow.removeBeforeSwap(logStep, &b);
+        glWindow.addBeforeSwap(logStep, &a);
+        log.then = nullptr;
+    };
+    EXPECT_EQ(oneFrame(log), (Calls{"b"}));
+    EXPECT_EQ(oneFrame(log), (Calls{"a"}));
+    glWindow.removeBeforeSwap(logStep, &a);
+    EXPECT_EQ(oneFrame(log), Calls{});
+}
+
+TEST_F(GlWindowTest, BeforeSwapStepsBeyondTheCapacityAreRefused) {
+    StepLog log;
+    std::vector<NamedStep> steps;
+    for (int i = 0; i <= GlWindow::kBeforeSwapCapacity; ++i) steps.push_back({&log, std::to_string(i)});
+    std::vector<std::unique_ptr<ScopedBeforeSwap>> scoped;
+    for (NamedStep& step : steps) scoped.push_back(std::make_unique<ScopedBeforeSwap>(logStep, &step));
+    int added = 0;
+    for (const auto& s : scoped) added += s->added();
+    // The test fixture's own renderer may hold steps too; the window is full either way.
+    EXPECT_LT(added, int(scoped.size()));
+    EXPECT_FALSE(scoped.back()->added());
+    EXPECT_FALSE(glWindow.addBeforeSwap(logStep, &steps[0]));
+    EXPECT_EQ(int(oneFrame(log).size()), added);
+    scoped.clear();
+    EXPECT_TRUE(oneFrame(log).empty()) << "a refused step removes nothing when it goes";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr int kFrameLimit = 1000;
 // After each frame the held clock moves on by clockStep. A loop that does
 // not end by itself is closed after kFrameLimit frames, so the test fails
 // on its counts instead of hanging.
-void countFrame() {
+void countFrame(void* = nullptr) {
     ++framesDrawn;
     heldTime::set(frameState.frameTime + clockStep);
     if (framesDrawn == kFrameLimit) platform::postClose();
@@ -44,11 +44,11 @@ void startHeldClockAt(int64_t demoTime, int64_t step) {
     clockStep = step;
     framesDrawn = 0;
     glWindow.loaded = 1;
-    glWindow.beforeSwap = countFrame;
 }
 
 TEST(ShowEnd, TheShowEndsWithStatusZeroOnTheFirstFrameAfter203000) {
     startHeldClockAt(202998, 1);
+    const ScopedBeforeSwap counting(countFrame, nullptr);
     EXPECT_EQ(runShow(ShowOptions{}), 0);
     EXPECT_EQ(frameState.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
     EXPECT_EQ(framesDrawn, 4);
@@ -72,14 +72,14 @@ void sendWindowManagerClose() {
     XFlush(display);
 }
 
-void countFrameAndCloseOnTheThird() {
+void countFrameAndCloseOnTheThird(void*) {
     countFrame();
     if (framesDrawn == 3) sendWindowManagerClose();
 }
 
 TEST(ShowEnd, AWindowManagerCloseEndsTheShowWithStatusZero) {
     startHeldClockAt(200500, 0);  // between the last scene and the end: nothing ends the show by itself
-    glWindow.beforeSwap = countFrameAndCloseOnTheThird;
+    const ScopedBeforeSwap counting(countFrameAndCloseOnTheThird, nullptr);
     EXPECT_EQ(runShow(ShowOptions{}), 0);
     EXPECT_GE(framesDrawn, 3);
     EXPECT_LT(framesDrawn, kFrameLimit) << "the close took too many frames to arrive";

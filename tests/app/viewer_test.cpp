@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/info_overlay.h"
@@ -42,11 +43,8 @@ struct Picture {
     }
 };
 
-Picture captured;
-void (*overlayBeforeCapture)() = nullptr;
-
-void captureBackBuffer() {
-    if (overlayBeforeCapture) overlayBeforeCapture();
+void captureBackBuffer(void* user) {
+    Picture& captured = *static_cast<Picture*>(user);
     frameTarget::size(&captured.width, &captured.height);
     std::vector<uint8_t> rows(size_t(captured.width) * captured.height * 3);
     glReadBuffer(GL_BACK);
@@ -61,10 +59,9 @@ void captureBackBuffer() {
 // Draws one frame with `draw` and returns what it put in the back buffer.
 template <typename Draw>
 Picture pictureOf(Draw draw) {
-    void (*saved)() = glWindow.beforeSwap;
-    glWindow.beforeSwap = captureBackBuffer;
+    Picture captured;
+    const ScopedBeforeSwap capture(captureBackBuffer, &captured);
     draw();
-    glWindow.beforeSwap = saved;
     return captured;
 }
 
@@ -281,9 +278,10 @@ TEST_F(ViewerTest, OverlayLeavesTheStateAndTheNextFrameAsTheyWere) {
 
         const auto nextFrame = [time](bool overlay) {
             playPreRoll(time);
-            overlayBeforeCapture = overlay ? +[] { drawInfoOverlay(kOverlayText); } : nullptr;
+            std::optional<ScopedBeforeSwap> overlayStep;  // added first, so the capture sees the overlay
+            if (overlay) overlayStep.emplace([](void*) { drawInfoOverlay(kOverlayText); }, nullptr);
             const Picture shown = pictureOf([time] { drawFrameAt(time); });
-            overlayBeforeCapture = nullptr;
+            overlayStep.reset();
             return std::make_pair(shown, pictureOf([time] { drawFrameAt(time + 20); }));
         };
         const auto [plain, plainNext] = nextFrame(false);

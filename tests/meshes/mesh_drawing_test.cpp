@@ -260,13 +260,14 @@ TEST_F(MeshDrawingTest, VertexArrayDrawDefersExactlyTheTranslucentFaces) {
         meshBank.drawArrays(0, -3, -0.4f, 0, 0, 0, 0, 1);
         EXPECT_EQ(triangleQueue.triangleCount(), layout.queued);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(squareCentre(-3, -0.4f, i), layout.atOnce[i]) << "square " << i;
-        static const ArrayLayout* current;
-        current = &layout;
-        glWindow.beforeSwap = [] {
-            for (int i = 0; i < 6; ++i) EXPECT_EQ(squareCentre(-3, -0.4f, i), current->atFrameEnd[i]) << "square " << i;
-        };
+        ArrayLayout expected = layout;
+        const ScopedBeforeSwap check(
+            [](void* user) {
+                const ArrayLayout& current = *static_cast<const ArrayLayout*>(user);
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(squareCentre(-3, -0.4f, i), current.atFrameEnd[i]) << "square " << i;
+            },
+            &expected);
         glWindow.endFrame();
-        glWindow.beforeSwap = nullptr;
     }
 }
 
@@ -281,13 +282,14 @@ TEST_F(MeshDrawingTest, VertexArrayDrawQueuesInEyeSpaceAndDrawsAFinalOneFaceRang
     // Square 5: face 11 (lower left half) queued, face 12 (upper right) drawn.
     EXPECT_EQ(test::readPixel(670, 270), kGreen);
     EXPECT_EQ(test::readPixel(610, 330), kBlack);
-    glWindow.beforeSwap = [] {
-        EXPECT_EQ(test::readPixel(610, 330), kYellow);
-        EXPECT_EQ(squareCentre(-3, -0.4f, 3), kYellow);
-        EXPECT_EQ(squareCentre(-3, -0.4f, 1), kRed);
-    };
+    const ScopedBeforeSwap check(
+        [](void*) {
+            EXPECT_EQ(test::readPixel(610, 330), kYellow);
+            EXPECT_EQ(squareCentre(-3, -0.4f, 3), kYellow);
+            EXPECT_EQ(squareCentre(-3, -0.4f, 1), kRed);
+        },
+        nullptr);
     glWindow.endFrame();
-    glWindow.beforeSwap = nullptr;
 }
 
 Mesh squareAt(const std::string& name, float x, float y, const std::string& texture) {

@@ -101,7 +101,7 @@ void record(const SceneCall& call) {
 }
 
 // The swap would lose the back buffer, so the frame is read just before it.
-void readCentre() {
+void readCentre(void*) {
     const test::Rgb pixel = test::readPixel(400, 300);
     centreGrey = pixel[0];
     EXPECT_EQ(pixel[0], pixel[1]);
@@ -113,12 +113,12 @@ protected:
     void SetUp() override {
         test::GlTest::SetUp();
         observeSceneCalls(record);
-        glWindow.beforeSwap = readCentre;
+        glWindow.addBeforeSwap(readCentre, nullptr);
         platform::pumpEvents();  // nothing left over from earlier frames
     }
     void TearDown() override {
         observeSceneCalls(nullptr);
-        glWindow.beforeSwap = nullptr;
+        glWindow.removeBeforeSwap(readCentre, nullptr);
     }
 
     // Runs the frame at T over a scene grey; returns the grey at the centre.

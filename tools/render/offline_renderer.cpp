@@ -12,11 +12,8 @@
 
 namespace {
 
-png::Image* captureTarget = nullptr;
-
 // GL's rows run bottom up; PNG's top down.
-void readBackBuffer() {
-    if (!captureTarget) return;
+void readBackBuffer(png::Image* captureTarget) {
     const int w = frameState.width(), h = frameState.height();
     std::vector<uint8_t> rows(size_t(w) * h * 3);
     glReadBuffer(GL_BACK);
@@ -44,19 +41,26 @@ bool OfflineRenderer::open(std::string* error) {
         *error = "cannot open a GL window";
         return false;
     }
-    glWindow.beforeSwap = readBackBuffer;
+    glWindow.addBeforeSwap(readFrame, this);
     heldTime::set(0);
-    captureTarget = &loadingFrame_;  // the only frame drawn inside the start-up
+    target_ = &loadingFrame_;  // the only frame drawn inside the start-up
     startShowOnce();
-    captureTarget = nullptr;
+    target_ = nullptr;
     return true;
+}
+
+OfflineRenderer::~OfflineRenderer() { glWindow.removeBeforeSwap(readFrame, this); }
+
+void OfflineRenderer::readFrame(void* user) {
+    OfflineRenderer& renderer = *static_cast<OfflineRenderer*>(user);
+    if (renderer.target_) readBackBuffer(renderer.target_);
 }
 
 png::Image OfflineRenderer::renderFrame(int64_t time) {
     png::Image frame;
-    captureTarget = &frame;
+    target_ = &frame;
     drawFrameAt(time);
-    captureTarget = nullptr;
+    target_ = nullptr;
     return frame;
 }
 
