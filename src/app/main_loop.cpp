@@ -21,6 +21,7 @@
 #include "timeline/gl_window.h"
 #include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
+#include "timeline/time_notation.h"
 #include "timeline/timeline.h"
 
 bool enterProgramFolder() {
