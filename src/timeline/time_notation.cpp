@@ -31,7 +31,8 @@ bool parseDemoTime(std::string_view text, int64_t* ms, std::string* reason) {
     } else if (const ScheduleEntry* scene = findScene(value)) {
         time = scene->start;
     } else {
-        *reason = "'" + value + "' is neither a time (milliseconds or m:ss.mmm) nor a scene (see veltrano --list-scenes)";
+        *reason =
+            "'" + value + "' is neither a time (milliseconds or m:ss.mmm) nor a scene (see veltrano --list-scenes)";
         return false;
     }
     if (time > kShowEndMs) {
