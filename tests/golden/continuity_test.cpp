@@ -7,11 +7,8 @@
 // frames' measures.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,7 +17,6 @@
 #include <set>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "golden_compare.h"
 #include "support/show_renderer.h"
@@ -82,20 +78,6 @@ TEST(ShowContinuity, FramesAfterEveryCutMatchTheSameFramesRenderedAlone) {
 // whole show played from 0 at VELTRANO_SHOW_STEP ms (default 500) passing
 // through every golden-frame time, each frame there compared with its
 // reviewed reference (a frame rendered alone). Prints every difference.
-png::Image* readBack = nullptr;
-
-void readBackBuffer() {
-    if (!readBack) return;
-    const int w = glWindow.width(), h = glWindow.height();
-    *readBack = {w, h, 3, std::vector<uint8_t>(size_t(w) * h * 3)};
-    std::vector<uint8_t> rows(readBack->pixels.size());
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    const size_t stride = size_t(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(&readBack->pixels[stride * y], &rows[stride * (h - 1 - y)], stride);
-}
-
 TEST(ShowContinuity, DISABLED_GoldenFramesMatchTheWholeShowPlayedFromTheStart) {
     const char* stepText = std::getenv("VELTRANO_SHOW_STEP");
     const int64_t step = stepText ? std::atoll(stepText) : 500;
@@ -111,22 +93,19 @@ TEST(ShowContinuity, DISABLED_GoldenFramesMatchTheWholeShowPlayedFromTheStart) {
     std::set<int64_t> times = golden;
     for (int64_t t = 0; t <= *golden.rbegin(); t += step) times.insert(t);
 
-    showRenderer();
-    void (*rendererReadBack)() = glWindow.beforeSwap;
-    glWindow.beforeSwap = readBackBuffer;
+    showRenderer();  // the engine opened once, before the first frame
     for (int64_t t : times) {
-        png::Image frame;
-        readBack = golden.count(t) ? &frame : nullptr;
-        drawFrameAt(t);
-        if (!readBack) continue;
+        if (!golden.count(t)) {
+            drawFrameAt(t);
+            continue;
+        }
+        const png::Image frame = showRenderer().renderFrame(t);
         png::Image reference;
         ASSERT_TRUE(png::read(GOLDEN_DIR "/reference/frame-" + std::to_string(t) + ".png", &reference));
         const golden::Comparison result = golden::compare(frame, reference);
         std::printf("%lld ms: %s\n", static_cast<long long>(t), result.summary().c_str());
         EXPECT_TRUE(result.matches()) << "at " << t << " ms";
     }
-    readBack = nullptr;
-    glWindow.beforeSwap = rendererReadBack;
 }
 
 }  // namespace
