@@ -7,7 +7,7 @@
 #include "capture_target.h"
 #include "frame_times.h"
 #include "offline_renderer.h"
-#include "progress_line.h"
+#include "program/progress_line.h"
 #include "timeline/gl_window.h"
 
 namespace {
@@ -57,7 +57,7 @@ int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline,
     for (int64_t k = frames.first; k < frames.end; ++k) {
         if (stop.load() || (pipeline && pipeline->failed())) break;
         drawFrameAt(grid.demoTime(k));
-        if (progress) progress->update(k + 1 - frames.first, grid.demoTime(k));
+        if (progress) progress->update(k + 1 - frames.first, "DemoTime " + std::to_string(grid.demoTime(k)) + " ms");
     }
     if (pipeline) target.drain(handOver, pipeline);
     return reading.frames;

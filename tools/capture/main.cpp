@@ -20,7 +20,7 @@ extern "C" {
 #include "capture_options.h"
 #include "capture_pipeline.h"
 #include "capture_session.h"
-#include "progress_line.h"
+#include "program/progress_line.h"
 #include "soundtrack.h"
 
 namespace {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (!pipeline.start(options, sound ? &soundtrack : nullptr, frames, &error)) return fail(error);
     runningPipeline = &pipeline;
     std::atexit(closeCaptureAtExit);
-    ProgressLine progress(frames.count(), stderr);
+    ProgressLine progress(frames.count(), "frame", stderr);
     const int64_t drawn = captureSection(options, &pipeline, interruption, &progress, &error);
     runningPipeline = nullptr;
     std::string writeError;
