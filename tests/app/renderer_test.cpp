@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "png_io.h"
 
@@ -39,18 +41,23 @@ TEST(RendererTest, FramesWhereNothingDrawsAreBlack) {
     }
 }
 
-// Range files are numbered in order from 1: 164900, 165000, 165100 ms.
+// Range files are numbered in order from 0: 164900, 165000, 165100 ms; the
+// range stops before --to.
 TEST(RendererTest, RangeWritesOneNumberedFilePerStepAndIsDeterministic) {
-    const std::string dir = ::testing::TempDir() + "/range";
-    ASSERT_EQ(run("--from 164900 --to 165100 --step 100 --out-dir " + dir), 0);
+    // A folder of its own: an earlier sequence there would be refused.
+    const std::string dir = ::testing::TempDir() + "/render-range-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(run("--from 164900 --to 165200 --step 100 --out-dir " + dir), 0);
     png::Image a, b;
-    ASSERT_TRUE(png::read(dir + "/frame-000002.png", &a));
-    ASSERT_TRUE(png::read(dir + "/frame-000003.png", &b));
+    ASSERT_TRUE(png::read(dir + "/frame-000001.png", &a));
+    ASSERT_TRUE(png::read(dir + "/frame-000002.png", &b));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/frame-000003.png"));
     expectUniform(a, 255, 255);  // the first white flash at full strength over the cut
     ASSERT_EQ(run("--time 165100 --out " + dir + "/again.png"), 0);
     png::Image again;
     ASSERT_TRUE(png::read(dir + "/again.png", &again));
     EXPECT_EQ(b.pixels, again.pixels);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RendererTest, BadArgumentsGetUsageAndStatus2) {

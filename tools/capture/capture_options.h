@@ -22,6 +22,7 @@ struct CaptureOptions {
     bool mp4 = true;              // the container when not a PNG sequence: mp4 or Matroska
     int crf = 18;
     std::string preset;           // libx264's speed preset
+    bool overwrite = false;       // a PNG sequence replaces the frames already in its folder
 };
 
 // Fills *options from the arguments (without the program's name).

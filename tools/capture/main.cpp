@@ -2,12 +2,12 @@
 // frame at a fixed frame rate however long it takes to draw.
 //   veltrano-capture OUT.mp4 [--fps N] [--size WxH] [--from TIME --to TIME] [--crf N] [--preset P]
 //   veltrano-capture OUT.mkv [--codec ffv1|h264] ...
-//   veltrano-capture FOLDER --png ...
-// Exit status: 0 done, 1 failed, 2 bad arguments, 128 + the signal when
-// interrupted (the file is still closed so that it plays).
-#include <csignal>
-#include <cstdlib>
+//   veltrano-capture FOLDER --png [--overwrite] ...
+// Exit status: 0 done, 1 failed (nothing left half-written), 2 bad
+// arguments, 128 + the signal when SIGINT or SIGTERM stopped it (the file is
+// still closed so that it plays).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,101 +17,102 @@ extern "C" {
 }
 
 #include "app/main_loop.h"
+#include "assets/data_files.h"
 #include "capture_options.h"
 #include "capture_pipeline.h"
 #include "capture_session.h"
+#include "cli/output_places.h"
 #include "program/progress_line.h"
+#include "program/stop_request.h"
 #include "soundtrack.h"
 
 namespace {
 
-std::atomic<int> interruption{0};
+constexpr char kProgram[] = "veltrano-capture";
+
 CapturePipeline* runningPipeline = nullptr;
 
-void onSignal(int signal) { interruption.store(signal); }
-
-void catchInterruptions() {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-// Ctrl-C on a terminal also stops the private X server the engine may have
-// started for itself; the next call into X then ends the process through
-// Xlib's fatal-error exit. What was captured is still closed properly.
+// When the X server goes away mid-capture, the next call into X ends the
+// process through Xlib's fatal-error exit; what was captured is still
+// closed properly.
 void closeCaptureAtExit() {
     if (!runningPipeline) return;
     std::string error;
     const bool written = runningPipeline->finish(&error);
     runningPipeline = nullptr;
-    if (!written) std::fprintf(stderr, "\nveltrano-capture: %s\n", error.c_str());
-    const int signal = interruption.load();
-    std::fprintf(stderr, "\nveltrano-capture: %s; the file holds what was captured\n",
-                 signal ? "interrupted" : "the display went away");
-    std::_Exit(signal ? 128 + signal : 1);
+    std::fprintf(stderr, "\n%s: the display went away; %s\n", kProgram,
+                 written ? "the file holds what was captured" : error.c_str());
+    std::_Exit(1);
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "veltrano-capture: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
     return 1;
 }
 
-// The output's folder must exist; a PNG sequence's own folder is made.
+// The output's folder must exist; a PNG sequence's own folder is made, and
+// an earlier sequence there refused or, with --overwrite, removed.
 std::string prepareOutputPlace(const CaptureOptions& options) {
-    namespace fs = std::filesystem;
-    const fs::path out = fs::absolute(options.out);
-    const fs::path folder = out.parent_path();
-    if (!fs::is_directory(folder)) return "the folder " + folder.string() + " does not exist";
-    if (options.video != VideoCodec::Png) return fs::is_directory(out) ? out.string() + " is a folder" : "";
-    std::error_code error;
-    fs::create_directory(out, error);
-    return fs::is_directory(out) ? "" : "cannot make the folder " + out.string();
+    if (options.video == VideoCodec::Png)
+        return cli::prepareFrameFolder(options.out, options.overwrite, {"soundtrack.wav"});
+    return cli::fileOutputProblem(options.out);
+}
+
+// What the output holds after `drawn` frames: the file, or the frames.
+std::string outputHolds(const CaptureOptions& options, int64_t drawn) {
+    if (options.video != VideoCodec::Png) return options.out + " holds the first " + std::to_string(drawn) + " frames";
+    if (drawn == 0) return "no frame was written";
+    return options.out + " holds " + cli::frameFileName(0) + " to " + cli::frameFileName(drawn - 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
     CaptureOptions options;
-    const cli::Outcome parsed = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
-    if (parsed.kind == cli::Outcome::kPrint) {
-        std::fputs(parsed.text.c_str(), stdout);
-        return 0;
+    cli::Outcome outcome = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
+    if (outcome.run()) {
+        if (const std::string problem = prepareOutputPlace(options); !problem.empty())
+            outcome = cli::failure("OUT: " + problem);
     }
-    if (!parsed.run()) {
-        std::fprintf(stderr, "veltrano-capture: %s\nRun with --help for more information.\n", parsed.text.c_str());
-        return 2;
-    }
-    if (const std::string problem = prepareOutputPlace(options); !problem.empty()) return fail(problem);
-    options.out = std::filesystem::absolute(options.out).string();
-    catchInterruptions();
-    av_log_set_level(AV_LOG_ERROR);
+    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    options.out = std::filesystem::absolute(options.out).lexically_normal().string();
+    if (options.out.size() > 1 && options.out.back() == '/') options.out.pop_back();
+    av_log_set_level(AV_LOG_QUIET);  // every failure comes back to us as a message
     if (!enterProgramFolder()) return fail("cannot enter the program's folder");
 
     Soundtrack soundtrack;
     std::string error;
-    const bool sound = loadSoundtrack("music.mp3", &soundtrack, &error);
-    if (!sound) std::fprintf(stderr, "veltrano-capture: warning: %s; the video has no sound\n", error.c_str());
+    const SoundtrackLoad load = loadSoundtrack("music.mp3", &soundtrack, &error);
+    if (load == SoundtrackLoad::kDamaged) return fail(error + "; nothing was written");
+    const bool sound = load == SoundtrackLoad::kLoaded;
+    if (!sound) std::fprintf(stderr, "%s: warning: %s; the video has no sound\n", kProgram, error.c_str());
     error.clear();
+    data_files::holdDamageReports();
     if (!openCaptureEngine(&error)) return fail(error);
+    // A damaged data file would make frames that are not the show's.
+    if (!data_files::noDamageHeld(kProgram)) return 1;
 
     const SectionFrames frames = sectionFrames(options);
     CapturePipeline pipeline;
     if (!pipeline.start(options, sound ? &soundtrack : nullptr, frames, &error)) return fail(error);
     runningPipeline = &pipeline;
     std::atexit(closeCaptureAtExit);
-    ProgressLine progress(frames.count(), "frame", stderr);
-    const int64_t drawn = captureSection(options, &pipeline, interruption, &progress, &error);
+    ProgressLine progress(frames.count(), "frame");
+    const int64_t drawn = captureSection(options, &pipeline, &progress, &error);
     runningPipeline = nullptr;
     std::string writeError;
     const bool written = pipeline.finish(&writeError);
     progress.finish(drawn);
     if (!error.empty()) return fail(error);
-    if (!written) return fail(writeError);
-    if (const int signal = interruption.load()) {
-        std::fprintf(stderr, "veltrano-capture: interrupted; %s holds the first %lld frames\n", options.out.c_str(),
-                     static_cast<long long>(drawn));
-        return 128 + signal;
+    if (!written) {
+        if (options.video == VideoCodec::Png) writeError += "; " + outputHolds(options, pipeline.framesWritten());
+        return fail(writeError);
+    }
+    if (stop_request::requested()) {
+        std::fprintf(stderr, "%s: interrupted by %s; %s\n", kProgram, stop_request::signalName(),
+                     outputHolds(options, drawn).c_str());
+        return stop_request::exitStatus();
     }
     return 0;
 }

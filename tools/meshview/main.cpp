@@ -19,6 +19,7 @@
 
 #include "assets/texture_bank.h"
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
