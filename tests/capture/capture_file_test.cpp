@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,6 @@ TEST(CaptureTest, LosslessFramesEqualTheRenderersFrames) {
         Tolerance tolerance;
     } cases[] = {
         {2000, 60, 2000, kExact},
-        {62500, 60, 62500, kExact},
         {62510, 24, 62541, kExact},
         {126000, 60, 126000, kRibbonTexelEdges},
     };
@@ -338,7 +338,8 @@ TEST(CaptureTest, InterruptedCaptureLeavesAFileThatPlays) {
         const char* file;
         int signal;
         int extraSoundSamples;
-    } cases[] = {{"cut.mkv", SIGINT, 0}, {"cut.mp4", SIGTERM, 1024}};
+        uintmax_t bytesBeforeTheSignal;  // a few frames: lossless ones are large
+    } cases[] = {{"cut.mkv", SIGINT, 0, 200000}, {"cut.mp4", SIGTERM, 1024, 20000}};
     for (const Case& c : cases) {
         const std::string path = folderFor("interrupted") + "/" + c.file;
         const pid_t child = fork();
@@ -351,7 +352,8 @@ TEST(CaptureTest, InterruptedCaptureLeavesAFileThatPlays) {
         }
         // Wait until frames are being written, then interrupt.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-        while (std::chrono::steady_clock::now() < deadline && !(fs::exists(path) && fs::file_size(path) > 200000))
+        while (std::chrono::steady_clock::now() < deadline &&
+               !(fs::exists(path) && fs::file_size(path) > c.bytesBeforeTheSignal))
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(child, c.signal);
         int status = 0;

@@ -20,7 +20,7 @@ project(stand_ins NONE)
 add_custom_target(veltrano-render)
 add_custom_target(golden-sheet)
 CMAKE
-cmake -S "$work/stubs" -B "$work/build" >/dev/null || fail "cannot configure the stand-ins"
+cmake -S "$work/stubs" -B "$work/build" -G Ninja >/dev/null || fail "cannot configure the stand-ins"
 cat >"$work/build/run/veltrano-render" <<'RENDER'
 #!/bin/sh
 # veltrano-render --time MS --out FILE: notes the time; fails at $FAIL_AT.
