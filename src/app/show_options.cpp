@@ -6,12 +6,24 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/program_folders.h"
 #include "timeline/scene_windows.h"
 
 namespace {
 
-constexpr const char* kVersion = "veltrano 1.0";
+constexpr const char* kVersion = "veltrano " VELTRANO_VERSION;
 constexpr int kMaxWindowSide = 16384;
+constexpr const char* kKeysHelp =
+    "Keys:\n"
+    "  Escape                      quit at once\n"
+    "  Space                       pause / resume (picture and music)\n"
+    "  Left, Right                 5 s back / forward\n"
+    "  Page Up, Page Down          previous / next scene start\n"
+    "  Home                        back to the start\n"
+    "  , and .                     while paused: one frame (1/60 s) back / forward\n"
+    "  F, Alt+Enter                full screen / window\n"
+    "  Tab                         information: DemoTime, scene, frames per second,\n"
+    "                              frame time\n";
 
 bool parseWindowSize(const std::string& text, int* width, int* height, std::string* reason) {
     static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
@@ -90,11 +102,9 @@ std::string sceneList() {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine result;
     ShowOptions& options = result.options;
-    CLI::App app("The veltrano show: full screen from start to end, Escape quits.\n"
-                 "Keys: Space pause, Left/Right 5 s, Page Up/Down scene, Home start, ,/. frame step\n"
-                 "(paused), F or Alt+Enter full screen, Tab information, Escape quit.",
-                 "veltrano");
+    CLI::App app("The veltrano show: full screen from start to end, Escape quits.", "veltrano");
     app.set_version_flag("--version", kVersion);
+    app.footer(std::string(kKeysHelp) + "\n" + program_folders::kHelpText);
     std::string window, start, vsync;
     bool fullscreen = false, listScenes = false, noMusic = false;
     CLI::Option* windowOption =

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "command_line.h"
+#include "platform/program_folders.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -97,12 +99,18 @@ ParsedCommandLine parseCaptureCommandLine(const std::vector<std::string>& argume
     app.add_option("--crf", options.crf, "H.264 quality, 0 (lossless) to 51")->check(CLI::Range(0, 51))->capture_default_str();
     app.add_option("--preset", options.preset, "H.264 speed preset")->check(CLI::IsMember(kPresets))->capture_default_str();
     app.add_flag("--png", png, "write numbered PNG frames and soundtrack.wav into the folder OUT");
+    app.set_version_flag("--version", cli::versionLine(app.get_name()));
+    app.footer(program_folders::kHelpText);
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         parsed.outcome = ParsedCommandLine::Outcome::Help;
         parsed.message = app.help();
+        return parsed;
+    } catch (const CLI::CallForVersion&) {
+        parsed.outcome = ParsedCommandLine::Outcome::Help;
+        parsed.message = cli::versionLine(app.get_name()) + "\n";
         return parsed;
     } catch (const CLI::ParseError& e) {
         parsed.message = e.what();

@@ -14,13 +14,18 @@ std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+std::string versionLine(const std::string& program) { return program + " " + VELTRANO_VERSION; }
+
 Outcome parse(CLI::App& app, const std::vector<std::string>& args) {
+    app.set_version_flag("--version", versionLine(app.get_name()));
     // CLI11 consumes a vector from its back.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return {Outcome::kHelp, app.help()};
+    } catch (const CLI::CallForVersion&) {
+        return {Outcome::kHelp, versionLine(app.get_name()) + "\n"};
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }

@@ -16,10 +16,14 @@ struct Outcome {
     bool run() const { return kind == kRun; }
 };
 
+// "program VERSION", what every program's --version prints.
+std::string versionLine(const std::string& program);
+
 // argv without the program's name.
 std::vector<std::string> arguments(int argc, char** argv);
 
-// Parses args with app; --help gives kHelp, any CLI11 error kUsageError.
+// Parses args with app; --help and --version (which it adds) give kHelp with
+// their text, any CLI11 error kUsageError.
 Outcome parse(CLI::App& app, const std::vector<std::string>& args);
 
 // A builder's whole command line: one output file, named `what`, whose

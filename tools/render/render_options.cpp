@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/program_folders.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -61,6 +62,7 @@ int64_t RenderOptions::frameTime(int64_t index) const {
 
 cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options) {
     CLI::App app(kDescription, "veltrano-render");
+    app.footer(program_folders::kHelpText);
     const std::string pastEnd = "is past the end of the show (" + std::to_string(kShowEndMs) + " ms)";
     const CLI::Validator showTime = cli::wholeNumber(0, kShowEndMs, pastEnd);
     app.add_option("--time", options->time, "render the frame at MS")->check(showTime);
