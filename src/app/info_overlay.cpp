@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/show_options.h"
 #include "draw2d/frame_target.h"
-#include "scenes/glut_shapes.h"
+#include "platform/glut.h"
 #include "timeline/scene_windows.h"
+#include "timeline/time_notation.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void drawInfoOverlay(const std::string& text) {
     int width, height;
     frameTarget::size(&width, &height);
     if (width <= 0 || height <= 0) return;
-    initGlutOnce();
+    platform::initGlutOnce();
     int lines = 0, columns = 0, column = 0;
     for (char c : text) {
         column = c == '\n' ? 0 : column + 1;

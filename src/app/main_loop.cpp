@@ -7,17 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/info_overlay.h"
 #include "app/music_player.h"
 #include "app/show_options.h"
 #include "app/show_transport.h"
 #include "app/startup.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/program_folders.h"
+#include "timeline/gl_window.h"
 #include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
+#include "timeline/time_notation.h"
 #include "timeline/timeline.h"
 
 bool enterProgramFolder() { return program_folders::enterDataFolder(); }
@@ -75,7 +78,6 @@ struct Viewer {
     bool verbose = false;
     int64_t frames = 0;
     double lastFrameMs = 0, nextReportMs = 0;
-    void (*embedderStep)() = nullptr;  // a before-swap step set before the loop (tests count frames there)
 
     void act(platform::Key key) {
         using platform::Key;
@@ -100,22 +102,19 @@ struct Viewer {
         if (transport.paused() && frames > 0) glWindow.advanceTitleClock(int64_t(now - lastFrameMs));
         lastFrameMs = now;
         ++frames;
-        if (overlay) drawInfoOverlay(infoText(glWindow.frameTime, transport.paused(), meter));
-        if (embedderStep) embedderStep();
+        if (overlay) drawInfoOverlay(infoText(frameState.frameTime, transport.paused(), meter));
         if (verbose && glWindow.loaded && now >= nextReportMs) {
             std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) music %.3f s%s\n",
-                         static_cast<long long>(frames), static_cast<long long>(glWindow.frameTime),
-                         formatDemoTime(glWindow.frameTime).c_str(), musicPlayer.position(),
+                         static_cast<long long>(frames), static_cast<long long>(frameState.frameTime),
+                         formatDemoTime(frameState.frameTime).c_str(), musicPlayer.position(),
                          transport.paused() ? " paused" : "");
             nextReportMs = now + 1000;
         }
     }
 };
 
-Viewer viewer;  // the frame's before-swap step reaches it here
-
 platform::WindowRequest windowRequest(const ShowOptions& options) {
-    platform::WindowRequest request{glWindow.width(), glWindow.height(), false, "veltrano engine"};
+    platform::WindowRequest request{frameState.width(), frameState.height(), false, "veltrano engine"};
     if (options.windowed) request.width = options.windowWidth, request.height = options.windowHeight;
     request.windowed = options.windowed;
     request.display = options.display;
@@ -143,13 +142,13 @@ void warnWithoutMultisampling(int wanted) {
 
 int runShow(const ShowOptions& options) {
     musicPlayer.setEnabled(options.music);
-    glWindow.setVirtualSize();
+    frameState.setVirtualSize();
     if (!displayExists(options.display)) return 2;
     if (!glWindow.open(windowRequest(options), true)) return 1;
     warnWithoutMultisampling(options.msaa);
+    Viewer viewer;
     viewer.verbose = options.verbose;
-    viewer.embedderStep = glWindow.beforeSwap;
-    glWindow.beforeSwap = [] { viewer.finishFrame(); };
+    const ScopedBeforeSwap viewerStep([](void* user) { static_cast<Viewer*>(user)->finishFrame(); }, &viewer);
     while (glWindow.running) {
         const platform::Events events = platform::pumpEvents();
         if (events.escapePressed || events.closeRequested) {
@@ -158,14 +157,14 @@ int runShow(const ShowOptions& options) {
             return 0;
         }
         if (glWindow.contextReady != 1) continue;
-        if (events.resized) glWindow.restoreViewport();
+        if (events.resized) frameTarget::restoreViewport();
         if (!glWindow.loaded) {
             startShowOnce();
             if (options.start > 0) viewer.transport.jumpTo(options.start);
         }
         for (int k = 0; k < events.keyCount; ++k) viewer.act(events.keys[k]);
         Timeline::runFrame();
-        if (options.loop && glWindow.frameTime > kShowEndMs) {
+        if (options.loop && frameState.frameTime > kShowEndMs) {
             platform::dropPostedClose();
             viewer.transport.jumpTo(0);
         }

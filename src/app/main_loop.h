@@ -1,4 +1,6 @@
 // The show's main loop and the steps the offline renderer shares with it.
+// Depends on the window, the clock, the timeline and schedule, the start-up,
+// the viewer's transport and overlay, and the music player.
 #pragma once
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "app/music_player.h"
+#include "frame/demo_clock.h"
+#include "timeline/gl_window.h"
 #include "timeline/scene_windows.h"
 
 namespace {

@@ -10,22 +10,19 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/demo_random.h"
-#include "app/gl_window.h"
 #include "app/music_player.h"
 #include "assets/data_files.h"
 #include "assets/texture_bank.h"
 #include "assets/volume_texture_bank.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/sprite_drawer.h"
+#include "frame/random_tables.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "platform/platform.h"
 #include "platform/program_folders.h"
 #include "shaderlib/shader_library.h"
-
-Vec3 scatterPoints[kScatterPointCount];
-Vec3 jitterVectors[kJitterVectorCount];
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -43,9 +40,6 @@ void compileWalkCycle() {
         glEndList();
     }
 }
-
-// r / 32768 * span - span / 2: exact, since 32768 and the spans are powers of two.
-float draw(float span) { return float(demoRandom.next()) / 32768.0f * span - span / 2; }
 
 void centreMeshes() {
     for (int index : {5, 6, 7}) meshBank.centre(index, 1, 1, 1);
@@ -118,15 +112,23 @@ TextureMemory textureMemory;
 
 }  // namespace
 
-void fillRandomTables() {
-    for (Vec3& p : scatterPoints) {
-        const float x = draw(8), y = draw(2), z = draw(8);
-        p.set(x, y, z);
-    }
-    for (Vec3& v : jitterVectors) {
-        const float x = draw(2), y = draw(2), z = draw(2);
-        v.set(x, y, z);
-    }
+void setupGlState() {
+    textureBank.reset();
+    textureBank.loadPack();
+    recordStartupStep("texture pack");
+    meshBank.loadPack();
+    recordStartupStep("model pack");
+    meshBank.resolveTextures();
+    textureBank.resolveSequences();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPushAttrib(GL_TEXTURE_BIT);  // one level stays in use for the whole show
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    recordStartupStep("material links and GL defaults");
 }
 
 const std::vector<StartupStep>& startupTimings() { return timings; }
@@ -149,7 +151,7 @@ void runStartup() {
     recordStartupStep("shaders");
     textureBank.loadingPictureReady = showLoadingFrame;
     textureBank.textureStorageAhead = [](size_t bytes) { textureMemory.prepare(bytes); };
-    glWindow.setupGlState();
+    setupGlState();
     textureMemory.finish();
     volumeTextureBank.load("GFX\\GFX.DAT");
     recordStartupStep("volume texture");

@@ -2,21 +2,16 @@
 // texture and model packs (with the loading picture shown as soon as its
 // tiles are in GL), volume texture, walk-cycle display lists, music, the
 // random tables, mesh centring, the water torus list and the render target,
-// in that fixed order. DemoTime 0 is its end.
+// in that fixed order. DemoTime 0 is its end. Depends on every bank and
+// library it fills, the window's frame bracket and the music player.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "math/vec.h"
-
-constexpr int kScatterPointCount = 16000;
-constexpr int kJitterVectorCount = 1000;
-extern Vec3 scatterPoints[kScatterPointCount];  // x, z in [-4, 4), y in [-1, 1)
-extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
-
 void runStartup();
-// The start-up step that fills the two tables from the random sequence.
-void fillRandomTables();
+// The steps that load the texture and model packs, link their textures and
+// set the show's GL defaults (also for tools that want the show's textures).
+void setupGlState();
 void drawLoadingScreen();
 // The one loading frame: drawLoadingScreen inside a frame bracket. The
 // texture bank calls it as soon as the picture's tiles are loaded.

@@ -9,14 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "assets/binding_state.h"
 #include "assets/embedded_resources.h"
 #include "assets/payload_pipeline.h"
 #include "assets/resource_stream.h"
+#include "frame/frame_state.h"
 #include "platform/program_folders.h"
 
 TextureBank textureBank;
-BindingState bindingState;
 
 namespace {
 
@@ -371,20 +370,20 @@ int TextureBank::overlayEnvMode(int index) const { return valid(index) ? overlay
 
 void TextureBank::bind(int index) {
     if (index == lastBound_) return;
-    if (bindingState.blending == 1) {
+    if (frameState.blending == 1) {
         glDisable(GL_BLEND);
-        bindingState.blending = 0;
+        frameState.blending = 0;
     }
     const TextureEntry& e = entry(index);
     if (e.constantAlpha == 1 || e.colorKey == 1) {
-        bindingState.blending = 1;
+        frameState.blending = 1;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     if (e.frameCount == 0) {
-        if (bindingState.multitexture == 1) backToUnit0();
+        if (frameState.multitexture == 1) backToUnit0();
         glBindTexture(GL_TEXTURE_2D, glName(index));
-        bindingState.multitexture = 0;
+        frameState.multitexture = 0;
     } else {
         bindOverlay(index);
     }
@@ -396,11 +395,11 @@ void TextureBank::bindOverlay(int index) {
     setUnitTexturing(0, true);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, glName(index));
-    bindingState.multitexture = 1;
+    frameState.multitexture = 1;
 
     int frame = 0;
     if (e.frameCount > 1) {
-        int64_t q = bindingState.frameTime / e.framePeriodMs;
+        int64_t q = frameState.frameTime / e.framePeriodMs;
         frame = static_cast<int>(std::fmod(static_cast<double>(q), static_cast<double>(e.frameCount)));
     }
     setUnitTexturing(1, true);
@@ -409,10 +408,10 @@ void TextureBank::bindOverlay(int index) {
 }
 
 void TextureBank::releaseLayers() {
-    if (bindingState.blending == 1) glDisable(GL_BLEND);
-    if (bindingState.multitexture == 1) {
+    if (frameState.blending == 1) glDisable(GL_BLEND);
+    if (frameState.multitexture == 1) {
         backToUnit0();
-        bindingState.multitexture = 0;
+        frameState.multitexture = 0;
     }
 }
 

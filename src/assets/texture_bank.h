@@ -9,9 +9,10 @@
 // this module uploads what it returns. The payloads are decoded by worker
 // threads (assets/payload_pipeline.h) ahead of the uploads, which stay on
 // the GL thread in pack order. Depends on the resource stream, the pack
-// readers and the binding state it shares with the frame
-// (assets/binding_state.h); whoever loads the pack says what happens once
-// the loading picture's tiles are in GL.
+// readers and the frame state (frame/frame_state.h: the DemoTime animated
+// overlays go by, the blending and multitexture flags binding leaves);
+// whoever loads the pack says what happens once the loading picture's
+// tiles are in GL.
 #pragma once
 #include <cstddef>
 #include <cstdint>

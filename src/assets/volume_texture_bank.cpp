@@ -4,7 +4,7 @@
 
 #include "assets/data_files.h"
 #include "assets/dds_volume.h"
-#include "shaderlib/text_file.h"
+#include "assets/text_file.h"
 
 VolumeTextureBank volumeTextureBank;
 

@@ -2,14 +2,14 @@
 
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
+#include "frame/frame_state.h"
 
 SpriteDrawer spriteDrawer;
 
-float SpriteDrawer::toClipX(int px) { return static_cast<float>(2 * px) / glWindow.width() - 1.0f; }
+float SpriteDrawer::toClipX(int px) { return static_cast<float>(2 * px) / frameState.width() - 1.0f; }
 
-float SpriteDrawer::toClipY(int py) { return static_cast<float>(-2 * py) / glWindow.height() + 1.0f; }
+float SpriteDrawer::toClipY(int py) { return static_cast<float>(-2 * py) / frameState.height() + 1.0f; }
 
 SpriteQuad SpriteDrawer::quadFor(int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom, int tw,
                                  int th) {

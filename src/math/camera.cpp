@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/gl_window.h"
+#include "frame/frame_state.h"
 
 Camera camera;
 
@@ -19,7 +19,7 @@ void Camera::ortho2D() {
 void Camera::perspective(float extraFov) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const float aspect = float(glWindow.width()) / float(glWindow.height());
+    const float aspect = float(frameState.width()) / float(frameState.height());
     gluPerspective(45.0f + extraFov, aspect, near_, far_);
     glMatrixMode(GL_MODELVIEW);
 }

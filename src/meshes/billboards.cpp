@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "app/demo_clock.h"
+#include "frame/demo_clock.h"
 #include "meshes/unit_vector.h"
 
 Billboards billboards;

@@ -5,9 +5,10 @@
 // Depends on GL (multitexture through GLEW), the texture bank and GlWindow.
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
+#include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
+#include "meshes/triangle_queue.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ void beginPlacement(const MeshRecord& mesh, const Placement& at, bool meshColour
 void endPlacement(const MeshRecord& mesh, bool whiteAfter) {
     glPopMatrix();
     if (whiteAfter) glColor3ub(255, 255, 255);
-    if (glWindow.multitexture()) {
+    if (frameState.multitexture) {
         glActiveTextureARB(GL_TEXTURE1_ARB);
         glDisable(GL_TEXTURE_2D);
         glActiveTextureARB(GL_TEXTURE0_ARB);
         glEnable(GL_TEXTURE_2D);
-        glWindow.setMultitexture(0);
+        frameState.multitexture = 0;
     }
     if (mesh.cullBackFaces == 1) glDisable(GL_CULL_FACE);
 }
@@ -94,7 +95,7 @@ void emitCorner(const CornerSource& source, bool overlayUnit, int v) {
 void emitRange(const CornerSource& source, int texture, int start, int end) {
     textureBank.bind(texture);
     ensureTexturing();
-    const bool overlayUnit = glWindow.multitexture() != 0;
+    const bool overlayUnit = frameState.multitexture != 0;
     glBegin(GL_TRIANGLES);
     for (int f = start + 1; f <= end; ++f) {
         for (uint16_t corner : source.mesh.faces[f]) emitCorner(source, overlayUnit, corner);
@@ -116,7 +117,7 @@ void queueRange(const MeshRecord& mesh, const float* modelview, int texture, int
             eye[k][3] = mesh.texCoords[v][0];
             eye[k][4] = mesh.texCoords[v][1];
         }
-        glWindow.queueTriangle(eye[0][0], eye[0][1], eye[0][2], eye[0][3], eye[0][4], eye[1][0], eye[1][1],
+        triangleQueue.queueTriangle(eye[0][0], eye[0][1], eye[0][2], eye[0][3], eye[0][4], eye[1][0], eye[1][1],
                                eye[1][2], eye[1][3], eye[1][4], eye[2][0], eye[2][1], eye[2][2], eye[2][3],
                                eye[2][4], texture);
     }
@@ -185,7 +186,7 @@ void MeshBank::drawArrays(int index, float x, float y, float z, float rotX, floa
     bool clientOverlay = false;
     while (r <= ranges && rangeStart(index, r) < faces) {
         textureBank.bind(rangeTextures[index][r]);
-        const bool overlay = glWindow.multitexture() != 0;
+        const bool overlay = frameState.multitexture != 0;
         if (overlay != clientOverlay) setClientOverlay(mesh, overlay);
         clientOverlay = overlay;
         const int start = rangeStart(index, r);

@@ -20,8 +20,8 @@
 
 #include <cmath>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/caustics_frames.h"
@@ -156,7 +156,7 @@ void drawBlobs(int sphere, const Vec4 (&centres)[4]) {
 }  // namespace
 
 void drawHedgehogScene(int64_t localTime) {
-    const float demoTime = float(glWindow.frameTime);
+    const float demoTime = float(frameState.frameTime);
     textureBank.dropUnits1And2();
     glPushMatrix();
     projectWholeSphere();

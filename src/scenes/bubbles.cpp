@@ -10,9 +10,9 @@
 
 #include <cmath>
 
-#include "app/startup.h"
 #include "assets/texture_bank.h"
 #include "assets/volume_texture_bank.h"
+#include "frame/random_tables.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/glut_shapes.h"

@@ -1,6 +1,6 @@
 #include "scenes/camera_shake.h"
 
-#include "app/demo_random.h"
+#include "frame/demo_random.h"
 #include "math/camera.h"
 
 void shakeCamera() {

@@ -7,9 +7,9 @@
 // the shader library, GLUT shapes and the sprite drawer.
 #include <GL/glew.h>
 
-#include "app/demo_clock.h"
 #include "assets/volume_texture_bank.h"
 #include "draw2d/sprite_drawer.h"
+#include "frame/demo_clock.h"
 #include "math/camera.h"
 #include "scenes/glut_shapes.h"
 #include "scenes/scenes.h"

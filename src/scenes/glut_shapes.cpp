@@ -2,23 +2,14 @@
 
 #include <GL/freeglut.h>
 
-// glutInit wants argc/argv; GLUT gets a neutral program name and no options.
-void initGlutOnce() {
-    static bool initialised = false;
-    if (initialised) return;
-    int argc = 1;
-    char name[] = "veltrano";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    initialised = true;
-}
+#include "platform/glut.h"
 
 void drawSolidSphere(double radius, int slices, int stacks) {
-    initGlutOnce();
+    platform::initGlutOnce();
     glutSolidSphere(radius, slices, stacks);
 }
 
 void drawSolidDodecahedron() {
-    initGlutOnce();
+    platform::initGlutOnce();
     glutSolidDodecahedron();
 }

@@ -1,11 +1,7 @@
-// GLUT's solid shapes drawn on the engine's own GL context. freeglut needs
-// glutInit before any shape call but no GLUT window, so the first call here
-// initialises it once; every scene that wants a GLUT shape goes through
-// these functions. Depends on freeglut and a current GL context.
+// GLUT's solid shapes drawn on the engine's own GL context; every scene that
+// wants a GLUT shape goes through these functions, which initialise freeglut
+// once first. Depends on freeglut, platform/glut.h and a current GL context.
 #pragma once
-
-// glutInit, once per process; also for GLUT's bitmap fonts.
-void initGlutOnce();
 
 // glutSolidSphere: normals, no texture coordinates, centred on the origin.
 void drawSolidSphere(double radius, int slices, int stacks);

@@ -11,11 +11,11 @@
 
 #include <cmath>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
 #include "assets/volume_texture_bank.h"
 #include "draw2d/frame_buffer.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/scenes.h"
@@ -149,7 +149,7 @@ void emitWarpGrid(int k, float time) {
 
 // The render target's picture added to the screen twice, tinted dark red.
 void drawRippledPicture(float time) {
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glPushMatrix();
     camera.ortho2D();
     glBindTexture(GL_TEXTURE_2D, renderTexture);

@@ -3,9 +3,9 @@
 // through "shaders/oldfilm" with the scratch and blip textures.
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
+#include "draw2d/frame_target.h"
 #include "math/camera.h"
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"
@@ -22,7 +22,7 @@ void OldFilm::begin() {
 void OldFilm::end(int64_t demoTime) {
     renderTarget.unbind();
     glPopMatrix();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     camera.ortho2D();
     const int program = shaderLibrary.find("shaders/oldfilm");
     shaderLibrary.use(program);

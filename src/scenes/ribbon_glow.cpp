@@ -10,9 +10,9 @@
 
 #include <cmath>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
+#include "draw2d/frame_target.h"
 #include "math/camera.h"
 #include "meshes/shapes.h"
 #include "scenes/ribbon_bundles.h"
@@ -94,7 +94,7 @@ void drawRibbonGlow(int64_t localTime, int) {
     // alone: the frame bracket pops its level once more at the end.
     glPopMatrix();
     glPushMatrix();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     camera.ortho2D();
     drawGlow();
     drawScrollingStrips(localTime, "T_BARS.BMP", 4);

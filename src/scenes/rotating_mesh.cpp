@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-#include "app/startup.h"
 #include "assets/texture_bank.h"
+#include "frame/random_tables.h"
 #include "math/camera.h"
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"

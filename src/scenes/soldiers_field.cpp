@@ -12,13 +12,13 @@
 #include <iterator>
 
 #include "assets/texture_bank.h"
+#include "draw2d/screen_fader.h"
 #include "draw2d/sprite_drawer.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/glut_shapes.h"
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"
-#include "timeline/screen_fader.h"
 
 namespace {
 

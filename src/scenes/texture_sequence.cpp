@@ -7,10 +7,10 @@
 #include <GL/glew.h>
 
 #include "assets/texture_bank.h"
+#include "draw2d/screen_fader.h"
 #include "draw2d/sprite_drawer.h"
 #include "math/camera.h"
 #include "scenes/scenes.h"
-#include "timeline/screen_fader.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The opening title: two pictures shown alternately on black, first,
 // second, first, second, each for 700 ms with 200 ms fades at both ends.
 // Depends on the camera, the sprite drawer and the screen fader.
+#include "draw2d/screen_fader.h"
 #include "draw2d/sprite_drawer.h"
 #include "math/camera.h"
 #include "scenes/scenes.h"
-#include "timeline/screen_fader.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <cmath>
 
-#include "app/gl_window.h"
-#include "app/startup.h"
 #include "assets/texture_bank.h"
 #include "draw2d/sprite_drawer.h"
+#include "frame/frame_state.h"
+#include "frame/random_tables.h"
 #include "math/camera.h"
 #include "meshes/billboards.h"
 #include "scenes/caustics_frames.h"
@@ -113,7 +113,7 @@ void drawStars() {
 
 // Four tori of sizes 6, 4, 2 and 1, each sixteen slightly growing shells.
 void drawTorusShells() {
-    const int64_t frameTime = glWindow.frameTime;
+    const int64_t frameTime = frameState.frameTime;
     for (int n = 3; n >= 0; --n) {
         glPushMatrix();
         const float size = n > 0 ? 2.0f * n : 1.0f;
@@ -129,7 +129,7 @@ void drawTorusStripes(int64_t localTime) {
     glPushMatrix();
     camera.perspective(0);
     camera.lookAt(3, 0, 0, 0, 0, 0, 0, 1, 0);
-    drawTorusGrid(glWindow.frameTime);
+    drawTorusGrid(frameState.frameTime);
     drawStars();
     glPopMatrix();
 }

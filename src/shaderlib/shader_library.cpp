@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "assets/text_file.h"
 #include "platform/program_folders.h"
 #include "shaderlib/shader_source.h"
-#include "shaderlib/text_file.h"
 
 ShaderLibrary shaderLibrary;
 

@@ -1,6 +1,6 @@
 #include "timeline/beat_pulses.h"
 
-#include "timeline/screen_fader.h"
+#include "draw2d/screen_fader.h"
 
 void pulseSoft(int64_t t) {
     if (t >= 300) return;

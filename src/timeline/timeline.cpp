@@ -2,11 +2,12 @@
 
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
+#include "draw2d/screen_fader.h"
+#include "frame/frame_state.h"
 #include "timeline/beat_pulses.h"
+#include "timeline/gl_window.h"
 #include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
-#include "timeline/screen_fader.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void drawWhiteFlashes(int64_t T) {
 
 void Timeline::runFrame() {
     glWindow.beginFrame();
-    const int64_t T = glWindow.frameTime;
+    const int64_t T = frameState.frameTime;
     glPushAttrib(GL_TEXTURE_BIT);
     runScenes(T);
     drawFades(T);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/demo_clock.h"
+#include "frame/demo_clock.h"
 
 namespace {
 

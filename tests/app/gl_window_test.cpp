@@ -1,11 +1,17 @@
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
 #include "math/camera.h"
+#include "meshes/triangle_queue.h"
 #include "support/gl_test_context.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -24,7 +30,7 @@ void makeFlatTextures() {
 
 // A triangle over the screen's centre at eye depth z.
 void queueCentreTriangle(float z, int texture) {
-    glWindow.queueTriangle(-1, -1, z, 0, 0, 1, -1, z, 0, 0, 0, 1, z, 0, 0, texture);
+    triangleQueue.queueTriangle(-1, -1, z, 0, 0, 1, -1, z, 0, 0, 0, 1, z, 0, 0, texture);
 }
 
 class GlWindowTest : public test::GlTest {
@@ -56,24 +62,25 @@ TEST_F(GlWindowTest, QueuedTrianglesDrawFarthestFirstWhateverTheQueueOrder) {
         glWindow.beginFrame();
         queuePair(nearFirst);
         glWindow.beginFrame();  // a new frame starts with an empty queue
-        EXPECT_EQ(glWindow.triangleCount(), 0);
+        EXPECT_EQ(triangleQueue.triangleCount(), 0);
         queuePair(nearFirst);
-        glWindow.beforeSwap = [] {
-            const test::Rgb centre = test::readPixel(400, 300);
-            EXPECT_EQ(centre, (test::Rgb{0, 255, 0})) << "the near green triangle must be drawn last";
-        };
+        const ScopedBeforeSwap check(
+            [](void*) {
+                const test::Rgb centre = test::readPixel(400, 300);
+                EXPECT_EQ(centre, (test::Rgb{0, 255, 0})) << "the near green triangle must be drawn last";
+            },
+            nullptr);
         glWindow.endFrame();
-        glWindow.beforeSwap = nullptr;
         glPopMatrix();  // the extra beginFrame's push
     }
 }
 
 TEST_F(GlWindowTest, QueueDropsTrianglesBeyondItsCapacity) {
     glWindow.beginFrame();
-    for (int i = 0; i < GlWindow::kTriangleCapacity; ++i)
-        ASSERT_TRUE(glWindow.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
-    EXPECT_FALSE(glWindow.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
-    EXPECT_EQ(glWindow.triangleCount(), GlWindow::kTriangleCapacity);
+    for (int i = 0; i < TriangleQueue::kTriangleCapacity; ++i)
+        ASSERT_TRUE(triangleQueue.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
+    EXPECT_FALSE(triangleQueue.queueTriangle(0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0));
+    EXPECT_EQ(triangleQueue.triangleCount(), TriangleQueue::kTriangleCapacity);
     glWindow.endFrame();
 }
 
@@ -107,7 +114,7 @@ TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
     ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
     frameTarget::useFramebuffer(framebuffer, 160, 120);
     frameTarget::bind();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     swaps = platform::swapCount();
     drawGreenFrame();
     drawGreenFrame();
@@ -119,11 +126,83 @@ TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
 
     frameTarget::useWindow();
     frameTarget::bind();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glDeleteRenderbuffersEXT(1, &colour);
     glDeleteFramebuffersEXT(1, &framebuffer);
     drawGreenFrame();
     EXPECT_EQ(platform::swapCount(), swaps + 1) << "back on the window, frames are shown again";
+}
+
+// Before-swap steps: each gets its own pointer, they run in the order they
+// were added, a step may remove itself (or another) while the steps run
+// without upsetting that frame's round, and a scoped one goes with its scope.
+struct StepLog {
+    std::vector<std::string> calls;
+    std::function<void()> then;  // what the step does after logging
+};
+
+struct NamedStep {
+    StepLog* log;
+    std::string name;
+};
+
+void logStep(void* user) {
+    NamedStep& step = *static_cast<NamedStep*>(user);
+    step.log->calls.push_back(step.name);
+    if (step.log->then) step.log->then();
+}
+
+std::vector<std::string> oneFrame(StepLog& log) {
+    log.calls.clear();
+    glWindow.beginFrame();
+    glWindow.endFrame();
+    return log.calls;
+}
+
+TEST_F(GlWindowTest, BeforeSwapStepsRunInOrderWithTheirOwnPointers) {
+    using Calls = std::vector<std::string>;
+    StepLog log;
+    NamedStep a{&log, "a"}, b{&log, "b"}, c{&log, "c"};
+    ASSERT_TRUE(glWindow.addBeforeSwap(logStep, &a));
+    ASSERT_TRUE(glWindow.addBeforeSwap(logStep, &b));
+    {
+        const ScopedBeforeSwap scoped(logStep, &c);
+        EXPECT_EQ(oneFrame(log), (Calls{"a", "b", "c"}));
+    }
+    EXPECT_EQ(oneFrame(log), (Calls{"a", "b"})) << "the scoped step left with its scope";
+
+    glWindow.removeBeforeSwap(logStep, &c);  // not there: nothing happens
+    glWindow.removeBeforeSwap(logStep, &a);
+    EXPECT_EQ(oneFrame(log), (Calls{"b"}));
+
+    // b removes itself and adds a during its own round: the round runs as it
+    // stood when the frame finished, the next frame as it stands then.
+    log.then = [&] {
+        glWindow.removeBeforeSwap(logStep, &b);
+        glWindow.addBeforeSwap(logStep, &a);
+        log.then = nullptr;
+    };
+    EXPECT_EQ(oneFrame(log), (Calls{"b"}));
+    EXPECT_EQ(oneFrame(log), (Calls{"a"}));
+    glWindow.removeBeforeSwap(logStep, &a);
+    EXPECT_EQ(oneFrame(log), Calls{});
+}
+
+TEST_F(GlWindowTest, BeforeSwapStepsBeyondTheCapacityAreRefused) {
+    StepLog log;
+    std::vector<NamedStep> steps;
+    for (int i = 0; i <= GlWindow::kBeforeSwapCapacity; ++i) steps.push_back({&log, std::to_string(i)});
+    std::vector<std::unique_ptr<ScopedBeforeSwap>> scoped;
+    for (NamedStep& step : steps) scoped.push_back(std::make_unique<ScopedBeforeSwap>(logStep, &step));
+    int added = 0;
+    for (const auto& s : scoped) added += s->added();
+    // The test fixture's own renderer may hold steps too; the window is full either way.
+    EXPECT_LT(added, int(scoped.size()));
+    EXPECT_FALSE(scoped.back()->added());
+    EXPECT_FALSE(glWindow.addBeforeSwap(logStep, &steps[0]));
+    EXPECT_EQ(int(oneFrame(log).size()), added);
+    scoped.clear();
+    EXPECT_TRUE(oneFrame(log).empty()) << "a refused step removes nothing when it goes";
 }
 
 }  // namespace

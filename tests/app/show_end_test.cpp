@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "app/show_options.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
 #include "platform/platform.h"
+#include "timeline/gl_window.h"
 
 // Last: X11's macros (None, Bool, ...) clash with names above.
 #include <SDL2/SDL.h>
@@ -26,9 +27,9 @@ constexpr int kFrameLimit = 1000;
 // After each frame the held clock moves on by clockStep. A loop that does
 // not end by itself is closed after kFrameLimit frames, so the test fails
 // on its counts instead of hanging.
-void countFrame() {
+void countFrame(void* = nullptr) {
     ++framesDrawn;
-    heldTime::set(glWindow.frameTime + clockStep);
+    heldTime::set(frameState.frameTime + clockStep);
     if (framesDrawn == kFrameLimit) platform::postClose();
 }
 
@@ -43,13 +44,13 @@ void startHeldClockAt(int64_t demoTime, int64_t step) {
     clockStep = step;
     framesDrawn = 0;
     glWindow.loaded = 1;
-    glWindow.beforeSwap = countFrame;
 }
 
 TEST(ShowEnd, TheShowEndsWithStatusZeroOnTheFirstFrameAfter203000) {
     startHeldClockAt(202998, 1);
+    const ScopedBeforeSwap counting(countFrame, nullptr);
     EXPECT_EQ(runShow(ShowOptions{}), 0);
-    EXPECT_EQ(glWindow.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
+    EXPECT_EQ(frameState.frameTime, 203001) << "frames at 202998 ... 203001, the last one posts the close";
     EXPECT_EQ(framesDrawn, 4);
 }
 
@@ -71,14 +72,14 @@ void sendWindowManagerClose() {
     XFlush(display);
 }
 
-void countFrameAndCloseOnTheThird() {
+void countFrameAndCloseOnTheThird(void*) {
     countFrame();
     if (framesDrawn == 3) sendWindowManagerClose();
 }
 
 TEST(ShowEnd, AWindowManagerCloseEndsTheShowWithStatusZero) {
     startHeldClockAt(200500, 0);  // between the last scene and the end: nothing ends the show by itself
-    glWindow.beforeSwap = countFrameAndCloseOnTheThird;
+    const ScopedBeforeSwap counting(countFrameAndCloseOnTheThird, nullptr);
     EXPECT_EQ(runShow(ShowOptions{}), 0);
     EXPECT_GE(framesDrawn, 3);
     EXPECT_LT(framesDrawn, kFrameLimit) << "the close took too many frames to arrive";

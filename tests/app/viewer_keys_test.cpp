@@ -8,16 +8,19 @@
 
 #include <GL/glew.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "app/show_options.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
 #include "platform/platform.h"
+#include "timeline/gl_window.h"
 
 // Last: X11's macros (None, Bool, ...) clash with names above.
 #include <SDL2/SDL.h>
@@ -83,11 +86,13 @@ void press(KeySym key) {
 // The top-left corner of the finished frame, where the overlay goes.
 std::vector<uint8_t> corner() {
     int width = 0, height = 0;
-    platform::drawableSize(&width, &height);
-    std::vector<uint8_t> pixels(size_t(kCornerWidth) * kCornerHeight * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, height - kCornerHeight, kCornerWidth, kCornerHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    frameTarget::size(&width, &height);
+    const std::vector<uint8_t> frame = frameTarget::readBackBuffer(width, height);
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < kCornerHeight; ++y) {
+        const auto row = frame.begin() + ptrdiff_t(y) * width * 3;
+        pixels.insert(pixels.end(), row, row + kCornerWidth * 3);
+    }
     return pixels;
 }
 
@@ -102,7 +107,7 @@ struct Script {
 Script script;
 
 void checkStep(const KeyStep& step) {
-    EXPECT_EQ(glWindow.frameTime, step.demoTime) << "after " << step.name;
+    EXPECT_EQ(frameState.frameTime, step.demoTime) << "after " << step.name;
     EXPECT_EQ(Mix_PausedMusic() != 0, step.paused) << "the music after " << step.name;
     const std::vector<uint8_t> now = corner();
     if (step.overlay)
@@ -113,7 +118,7 @@ void checkStep(const KeyStep& step) {
 
 // Every frame, before the swap: once the show has settled after the last
 // key, checks it and presses the next; Escape at the end.
-void driveKeys() {
+void driveKeys(void*) {
     if (++script.framesInAll == 5000) platform::postClose();  // a loop that ignores Escape fails, not hangs
     script.framesAfterEscape += script.escapeSent;
     if (!glWindow.loaded || ++script.framesSince < kSettleFrames || script.escapeSent) return;
@@ -128,18 +133,26 @@ void driveKeys() {
     press(kSteps[script.next++].key);
 }
 
+// Added before the show adds the viewer's own step (which draws the
+// overlay), so the first frame moves the key driver in behind it.
+void startDriving(void*) {
+    glWindow.removeBeforeSwap(startDriving, nullptr);
+    glWindow.addBeforeSwap(driveKeys, nullptr);
+}
+
 TEST(ViewerKeys, EveryKeyActsThroughTheShowsOwnEventPumpAndLoop) {
     std::string error;
     ASSERT_TRUE(platform::ensureDisplay(&error)) << error;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     demoClock.setSource(heldTime::source());
     heldTime::set(0);
-    glWindow.beforeSwap = driveKeys;
+    ASSERT_TRUE(glWindow.addBeforeSwap(startDriving, nullptr));
     ShowOptions options;
     options.windowed = true;
     options.windowWidth = 400, options.windowHeight = 300;
     options.start = kSteps[0].demoTime;
     EXPECT_EQ(runShow(options), 0);
+    glWindow.removeBeforeSwap(driveKeys, nullptr);
     ASSERT_TRUE(script.escapeSent) << "the show ended after " << script.next << " of " << kStepCount << " keys";
     EXPECT_LE(script.framesAfterEscape, 1) << "Escape did not end the show at once";
 }

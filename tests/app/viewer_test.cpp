@@ -9,18 +9,19 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include "app/demo_clock.h"
-#include "app/gl_window.h"
 #include "app/info_overlay.h"
 #include "app/main_loop.h"
 #include "app/music_player.h"
 #include "app/show_transport.h"
 #include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -42,29 +43,18 @@ struct Picture {
     }
 };
 
-Picture captured;
-void (*overlayBeforeCapture)() = nullptr;
-
-void captureBackBuffer() {
-    if (overlayBeforeCapture) overlayBeforeCapture();
+void captureBackBuffer(void* user) {
+    Picture& captured = *static_cast<Picture*>(user);
     frameTarget::size(&captured.width, &captured.height);
-    std::vector<uint8_t> rows(size_t(captured.width) * captured.height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, captured.width, captured.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    captured.pixels.resize(rows.size());
-    const size_t stride = size_t(captured.width) * 3;
-    for (int y = 0; y < captured.height; ++y)
-        std::memcpy(&captured.pixels[stride * y], &rows[stride * (captured.height - 1 - y)], stride);
+    captured.pixels = frameTarget::readBackBuffer(captured.width, captured.height);
 }
 
 // Draws one frame with `draw` and returns what it put in the back buffer.
 template <typename Draw>
 Picture pictureOf(Draw draw) {
-    void (*saved)() = glWindow.beforeSwap;
-    glWindow.beforeSwap = captureBackBuffer;
+    Picture captured;
+    const ScopedBeforeSwap capture(captureBackBuffer, &captured);
     draw();
-    glWindow.beforeSwap = saved;
     return captured;
 }
 
@@ -111,17 +101,17 @@ TEST_F(ViewerTest, PauseFreezesDemoTimeWhileFramesKeepBeingDrawn) {
     transport.jumpTo(45000);
     runningTicks += 250;
     Timeline::runFrame();
-    EXPECT_EQ(glWindow.frameTime, 45250);
+    EXPECT_EQ(frameState.frameTime, 45250);
     transport.togglePause();
     for (int frame = 0; frame < 3; ++frame) {
         runningTicks += 400;
         Timeline::runFrame();
-        EXPECT_EQ(glWindow.frameTime, 45250) << "paused frame " << frame;
+        EXPECT_EQ(frameState.frameTime, 45250) << "paused frame " << frame;
     }
     transport.togglePause();
     runningTicks += 40;
     Timeline::runFrame();
-    EXPECT_EQ(glWindow.frameTime, 45290) << "the clock runs on from where it stood";
+    EXPECT_EQ(frameState.frameTime, 45290) << "the clock runs on from where it stood";
 }
 
 TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
@@ -131,7 +121,7 @@ TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
         transport.jumpTo(time);
         EXPECT_EQ(transport.now(), time);
         const Picture live = pictureOf([] { Timeline::runFrame(); });
-        EXPECT_EQ(glWindow.frameTime, time);
+        EXPECT_EQ(frameState.frameTime, time);
         ASSERT_EQ(live.width, expected.width);
         EXPECT_TRUE(live.pixels == expected.pixels) << "the frame after a seek to " << time << " ms";
     }
@@ -158,7 +148,7 @@ TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
     transport.nextScene();
     EXPECT_EQ(transport.now(), 77000);
     Timeline::runFrame();
-    EXPECT_EQ(glWindow.frameTime, 77000);
+    EXPECT_EQ(frameState.frameTime, 77000);
     transport.previousScene();
     EXPECT_EQ(transport.now(), 68500) << "just arrived at a start: the one before";
     transport.jumpTo(200500);
@@ -218,20 +208,26 @@ TEST_F(ViewerTest, MusicStandsAtDemoTimeAfterEveryJump) {
 // A jump's pre-roll draws its frames with the music paused (silence, not
 // the old place playing on for as long as they take), and the music plays
 // again from the new place once the jump is done.
-int preRollFrames = 0, preRollFramesWithMusic = 0;
+struct MusicSeen {
+    int frames = 0, framesWithMusic = 0;
+};
 
 TEST_F(ViewerTest, TheMusicIsSilentWhileAJumpsPreRollDraws) {
     ASSERT_TRUE(musicPlayer.playing()) << "the start-up did not start the soundtrack";
     ASSERT_EQ(Mix_PausedMusic(), 0);
-    void (*saved)() = glWindow.beforeSwap;
-    glWindow.beforeSwap = [] {
-        ++preRollFrames;
-        preRollFramesWithMusic += Mix_PausedMusic() == 0;
-    };
-    transport.jumpTo(150000);
-    glWindow.beforeSwap = saved;
-    EXPECT_EQ(preRollFrames, PreRoll::kFrames);
-    EXPECT_EQ(preRollFramesWithMusic, 0);
+    MusicSeen seen;
+    {
+        const ScopedBeforeSwap look(
+            [](void* user) {
+                MusicSeen& s = *static_cast<MusicSeen*>(user);
+                ++s.frames;
+                s.framesWithMusic += Mix_PausedMusic() == 0;
+            },
+            &seen);
+        transport.jumpTo(150000);
+    }
+    EXPECT_EQ(seen.frames, PreRoll::kFrames);
+    EXPECT_EQ(seen.framesWithMusic, 0);
     EXPECT_EQ(Mix_PausedMusic(), 0) << "the music did not play again after the jump";
 }
 
@@ -241,7 +237,7 @@ TEST_F(ViewerTest, ResizedDrawableGetsTheCentredFourByThreePicture) {
     struct Size { int w, h; } sizes[] = {{1024, 768}, {1280, 720}, {640, 1000}, {801, 600}, {1, 1}};
     for (const Size& size : sizes) {
         platform::setWindowSize(size.w, size.h);
-        glWindow.restoreViewport();  // what the show does on a size change
+        frameTarget::restoreViewport();  // what the show does on a size change
         int w, h;
         frameTarget::size(&w, &h);
         ASSERT_EQ(w, size.w);
@@ -264,7 +260,7 @@ TEST_F(ViewerTest, ResizedDrawableGetsTheCentredFourByThreePicture) {
         if (viewport[1] > 0) EXPECT_EQ(flash.at(w / 2, 0), (std::array<int, 3>{0, 0, 0})) << size.w;
     }
     platform::setWindowSize(800, 600);
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
 }
 
 // The GL state a frame of the show can carry into the next one.
@@ -315,9 +311,10 @@ TEST_F(ViewerTest, OverlayLeavesTheStateAndTheNextFrameAsTheyWere) {
 
         const auto nextFrame = [time](bool overlay) {
             playPreRoll(time);
-            overlayBeforeCapture = overlay ? +[] { drawInfoOverlay(kOverlayText); } : nullptr;
+            std::optional<ScopedBeforeSwap> overlayStep;  // added first, so the capture sees the overlay
+            if (overlay) overlayStep.emplace([](void*) { drawInfoOverlay(kOverlayText); }, nullptr);
             const Picture shown = pictureOf([time] { drawFrameAt(time); });
-            overlayBeforeCapture = nullptr;
+            overlayStep.reset();
             return std::make_pair(shown, pictureOf([time] { drawFrameAt(time + 20); }));
         };
         const auto [plain, plainNext] = nextFrame(false);

@@ -5,10 +5,11 @@
 
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
+#include "frame/frame_state.h"
 #include "support/gl_test_context.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ protected:
         textureBank.reset();
         textureBank.loadPackBytes(pack_.data(), pack_.size());
         textureBank.resolveSequences();
-        glWindow.setBlending(0);
-        glWindow.setMultitexture(0);
+        frameState.blending = 0;
+        frameState.multitexture = 0;
         glDisable(GL_BLEND);
         textureBank.dropUnits1And2();
         textureBank.invalidateBinding();
@@ -68,7 +69,7 @@ protected:
         textureBank.releaseLayers();
         textureBank.invalidateBinding();
         textureBank.loadingPictureReady = savedHook_;
-        glWindow.frameTime = 0;
+        frameState.frameTime = 0;
     }
 
 private:
@@ -105,18 +106,18 @@ TEST_F(TextureBindingTest, BindingMinusOneBindsTextureZero) {
 TEST_F(TextureBindingTest, AlphaTexturesSwitchBlendingOnUntilTheNextBind) {
     textureBank.bind(3);
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "constantAlpha 1 blends even at alpha 255";
-    EXPECT_EQ(glWindow.blending(), 1);
+    EXPECT_EQ(frameState.blending, 1);
     GLint src = 0;
     glGetIntegerv(GL_BLEND_SRC, &src);
     EXPECT_EQ(src, GL_SRC_ALPHA);
     textureBank.bind(0);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(glWindow.blending(), 0);
+    EXPECT_EQ(frameState.blending, 0);
 
     textureBank.bind(3);
     textureBank.releaseLayers();
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(glWindow.blending(), 1) << "the next bind clears the flag";
+    EXPECT_EQ(frameState.blending, 1) << "the next bind clears the flag";
 }
 
 TEST_F(TextureBindingTest, SequenceFramesFollowDemoTime) {
@@ -126,13 +127,13 @@ TEST_F(TextureBindingTest, SequenceFramesFollowDemoTime) {
     } cases[] = {{0, 0}, {99, 0}, {100, 1}, {300, 3}, {399, 3}, {400, 0}, {1250, 0},
                  {-100, -1}};  // before the clock starts: the truncating remainder is -1, no frame
     for (const auto& c : cases) {
-        glWindow.frameTime = c.time;
+        frameState.frameTime = c.time;
         textureBank.invalidateBinding();
         textureBank.bind(2);
         EXPECT_EQ(boundOnUnit(0), 2002) << c.time;
         EXPECT_EQ(boundOnUnit(1), c.frame < 0 ? 0 : 2004 + c.frame) << c.time;
     }
-    EXPECT_EQ(glWindow.multitexture(), 1);
+    EXPECT_EQ(frameState.multitexture, 1);
     EXPECT_EQ(activeUnit(), 1) << "unit 1 stays active";
     EXPECT_EQ(envMode(0), GL_MODULATE);
     EXPECT_EQ(envMode(1), GL_ADD);
@@ -141,7 +142,7 @@ TEST_F(TextureBindingTest, SequenceFramesFollowDemoTime) {
 TEST_F(TextureBindingTest, OrdinaryBindAfterASequenceDropsUnitOne) {
     textureBank.bind(2);
     textureBank.bind(0);
-    EXPECT_EQ(glWindow.multitexture(), 0);
+    EXPECT_EQ(frameState.multitexture, 0);
     EXPECT_FALSE(texturingOn(1));
     EXPECT_TRUE(texturingOn(0));
     textureBank.invalidateBinding();
@@ -155,7 +156,7 @@ TEST_F(TextureBindingTest, OrdinaryBindAfterASequenceDropsUnitOne) {
 TEST_F(TextureBindingTest, ReleaseLayersUndoesTheOverlay) {
     textureBank.bind(2);
     textureBank.releaseLayers();
-    EXPECT_EQ(glWindow.multitexture(), 0);
+    EXPECT_EQ(frameState.multitexture, 0);
     EXPECT_FALSE(texturingOn(1));
     EXPECT_TRUE(texturingOn(0));
 

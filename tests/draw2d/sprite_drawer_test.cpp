@@ -4,10 +4,11 @@
 
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
+#include "draw2d/frame_target.h"
 #include "draw2d/sprite_drawer.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "support/gl_test_context.h"
 
@@ -67,7 +68,7 @@ protected:
         textureBank.resolveSequences();
         textureBank.invalidateBinding();
 
-        glWindow.restoreViewport();
+        frameTarget::restoreViewport();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
@@ -107,7 +108,7 @@ TEST_F(SpriteDrawerTest, ASmallerSourceRectangleShowsOnlyThatPart) {
 
 TEST_F(SpriteDrawerTest, OverlayLayersAreReleasedAfterTheDraw) {
     spriteDrawer.drawNamed(0, 0, 0, 0, 4, 4, "SEQ.BMP");
-    EXPECT_EQ(glWindow.multitexture(), 0);
+    EXPECT_EQ(frameState.multitexture, 0);
     glActiveTextureARB(GL_TEXTURE1_ARB);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     glActiveTextureARB(GL_TEXTURE0_ARB);

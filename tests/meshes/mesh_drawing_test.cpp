@@ -6,12 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
+#include "frame/frame_state.h"
 #include "mesh_fixtures.h"
 #include "meshes/mesh_bank.h"
+#include "meshes/triangle_queue.h"
 #include "support/gl_test_context.h"
 #include "texture_pack_writer.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ TEST_F(MeshDrawingTest, EveryDrawShowsEachRangeWithItsTextureAndLeavesTheResting
         EXPECT_EQ(squareCentre(-1.5f, -0.4f, 1), kGreen);
         EXPECT_EQ(squareCentre(-1.5f, -0.4f, 2), kBlue);
         EXPECT_EQ(test::readPixel(340, 300), kBlack);  // between squares 0 and 1
-        EXPECT_EQ(glWindow.triangleCount(), 0);
+        EXPECT_EQ(triangleQueue.triangleCount(), 0);
 
         float modelview[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -132,7 +134,7 @@ TEST_F(MeshDrawingTest, EveryDrawShowsEachRangeWithItsTextureAndLeavesTheResting
         EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
         EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
-        EXPECT_EQ(glWindow.multitexture(), 0);
+        EXPECT_EQ(frameState.multitexture, 0);
         float normal[3];
         glGetFloatv(GL_CURRENT_NORMAL, normal);
         if (std::string(variant.name) != "drawArrays") EXPECT_FLOAT_EQ(normal[2], 1.0f);
@@ -256,15 +258,16 @@ TEST_F(MeshDrawingTest, VertexArrayDrawDefersExactlyTheTranslucentFaces) {
         load({mesh});
         glWindow.beginFrame();
         meshBank.drawArrays(0, -3, -0.4f, 0, 0, 0, 0, 1);
-        EXPECT_EQ(glWindow.triangleCount(), layout.queued);
+        EXPECT_EQ(triangleQueue.triangleCount(), layout.queued);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(squareCentre(-3, -0.4f, i), layout.atOnce[i]) << "square " << i;
-        static const ArrayLayout* current;
-        current = &layout;
-        glWindow.beforeSwap = [] {
-            for (int i = 0; i < 6; ++i) EXPECT_EQ(squareCentre(-3, -0.4f, i), current->atFrameEnd[i]) << "square " << i;
-        };
+        ArrayLayout expected = layout;
+        const ScopedBeforeSwap check(
+            [](void* user) {
+                const ArrayLayout& current = *static_cast<const ArrayLayout*>(user);
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(squareCentre(-3, -0.4f, i), current.atFrameEnd[i]) << "square " << i;
+            },
+            &expected);
         glWindow.endFrame();
-        glWindow.beforeSwap = nullptr;
     }
 }
 
@@ -275,17 +278,18 @@ TEST_F(MeshDrawingTest, VertexArrayDrawQueuesInEyeSpaceAndDrawsAFinalOneFaceRang
     glWindow.beginFrame();
     glTranslatef(0.5f, 0, 0);  // the queued faces must carry the whole modelview
     meshBank.drawArrays(0, -3.5f, -0.4f, 0, 0, 0, 0, 1);
-    EXPECT_EQ(glWindow.triangleCount(), 7);
+    EXPECT_EQ(triangleQueue.triangleCount(), 7);
     // Square 5: face 11 (lower left half) queued, face 12 (upper right) drawn.
     EXPECT_EQ(test::readPixel(670, 270), kGreen);
     EXPECT_EQ(test::readPixel(610, 330), kBlack);
-    glWindow.beforeSwap = [] {
-        EXPECT_EQ(test::readPixel(610, 330), kYellow);
-        EXPECT_EQ(squareCentre(-3, -0.4f, 3), kYellow);
-        EXPECT_EQ(squareCentre(-3, -0.4f, 1), kRed);
-    };
+    const ScopedBeforeSwap check(
+        [](void*) {
+            EXPECT_EQ(test::readPixel(610, 330), kYellow);
+            EXPECT_EQ(squareCentre(-3, -0.4f, 3), kYellow);
+            EXPECT_EQ(squareCentre(-3, -0.4f, 1), kRed);
+        },
+        nullptr);
     glWindow.endFrame();
-    glWindow.beforeSwap = nullptr;
 }
 
 Mesh squareAt(const std::string& name, float x, float y, const std::string& texture) {
@@ -327,7 +331,7 @@ TEST_F(MeshDrawingTest, MorphLeavesOutTranslucentRangesOnlyWhenThereAreSeveral) 
     EXPECT_EQ(squareCentre(0, 0, 1), kBlack);
     meshBank.drawMorph(1, 1, -2, 0, 0, 0, 0, 0, 1, 0);
     EXPECT_EQ(squareCentre(-2, 0, 0), kYellow);
-    EXPECT_EQ(glWindow.triangleCount(), 0);
+    EXPECT_EQ(triangleQueue.triangleCount(), 0);
     glWindow.endFrame();
 }
 
@@ -385,7 +389,7 @@ TEST_F(MeshDrawingTest, EveryDrawFeedsTheSecondUnitWhenTheTextureCarriesAnOverla
         // The square spans x -1.5 .. -0.7: u = 0.25 at x = -1.3, u = 0.75 at x = -0.9.
         EXPECT_EQ(test::readPixel(270, 300), kYellow);
         EXPECT_EQ(test::readPixel(310, 300), (Rgb{255, 0, 255}));
-        EXPECT_EQ(glWindow.multitexture(), 0);
+        EXPECT_EQ(frameState.multitexture, 0);
         EXPECT_FALSE(enabledOnUnit(GL_TEXTURE1_ARB, GL_TEXTURE_2D));
         GLint active = 0;
         glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);

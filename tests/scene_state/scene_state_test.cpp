@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "app/gl_window.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "scenes/fluted_tunnel.h"
 #include "scenes/scenes.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ const SceneCase kScenes[] = {
 void expectSceneLeavesWhatTheScenesAfterItNeed(const SceneCase& c) {
     c.before();
     glWindow.beginFrame();
-    glWindow.frameTime = c.showTime;
+    frameState.frameTime = c.showTime;
     const GLint frameDepth = integer(GL_MODELVIEW_STACK_DEPTH);
     GLint viewportFound[4];
     glGetIntegerv(GL_VIEWPORT, viewportFound);

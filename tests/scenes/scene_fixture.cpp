@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
 

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "app/gl_window.h"
 #include "draw2d/frame_buffer.h"
 #include "scenes/scenes.h"
 #include "tunnel_grotto_fixture.h"

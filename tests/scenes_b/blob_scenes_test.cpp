@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include "app/gl_window.h"
 #include "scenes/scenes.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_random.h"
-#include "app/gl_window.h"
 #include "draw2d/frame_buffer.h"
+#include "frame/demo_random.h"
 #include "math/camera.h"
 #include "scenes/scenes.h"
 #include "support/show_renderer.h"
+#include "timeline/gl_window.h"
 
 namespace {
 

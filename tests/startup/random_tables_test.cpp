@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/demo_random.h"
-#include "app/startup.h"
+#include "frame/demo_random.h"
+#include "frame/random_tables.h"
 
 namespace {
 

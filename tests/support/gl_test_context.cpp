@@ -5,25 +5,25 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gl_window.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
+#include "timeline/gl_window.h"
 
 namespace test {
 
 bool openGlContext() {
     static const bool opened = [] {
         std::string error;
-        if (!platform::ensureDisplay(&error)) {
-            std::fprintf(stderr, "no display: %s\n", error.c_str());
-            return false;
-        }
-        glWindow.setVirtualSize();
-        return glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano test"}, false);
+        if (glWindow.openHeadless("veltrano test", &error)) return true;
+        std::fprintf(stderr, "no GL window: %s\n", error.c_str());
+        return false;
     }();
     return opened;
 }
 
 void beginRestingFrame() {
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_DEPTH_TEST);
@@ -38,15 +38,10 @@ Rgb readPixel(int x, int y) {
     glReadBuffer(GLenum(buffer));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     unsigned char rgb[3] = {0, 0, 0};
-    glReadPixels(x, glWindow.height() - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glReadPixels(x, frameState.height() - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return {rgb[0], rgb[1], rgb[2]};
 }
 
-}  // namespace test
-
-#include "app/demo_clock.h"
-
-namespace test {
 namespace {
 int64_t held = 0;
 }

@@ -3,10 +3,9 @@
 
 #include <functional>
 
-#include "app/gl_window.h"
+#include "draw2d/screen_fader.h"
 #include "support/gl_test_context.h"
 #include "timeline/beat_pulses.h"
-#include "timeline/screen_fader.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "app/main_loop.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "support/gl_test_context.h"
+#include "timeline/gl_window.h"
 #include "timeline/schedule.h"
 #include "timeline/timeline.h"
 
@@ -100,7 +101,7 @@ void record(const SceneCall& call) {
 }
 
 // The swap would lose the back buffer, so the frame is read just before it.
-void readCentre() {
+void readCentre(void*) {
     const test::Rgb pixel = test::readPixel(400, 300);
     centreGrey = pixel[0];
     EXPECT_EQ(pixel[0], pixel[1]);
@@ -112,12 +113,12 @@ protected:
     void SetUp() override {
         test::GlTest::SetUp();
         observeSceneCalls(record);
-        glWindow.beforeSwap = readCentre;
+        glWindow.addBeforeSwap(readCentre, nullptr);
         platform::pumpEvents();  // nothing left over from earlier frames
     }
     void TearDown() override {
         observeSceneCalls(nullptr);
-        glWindow.beforeSwap = nullptr;
+        glWindow.removeBeforeSwap(readCentre, nullptr);
     }
 
     // Runs the frame at T over a scene grey; returns the grey at the centre.
@@ -204,7 +205,7 @@ TEST_F(TimelineFrameTest, TheShowPostsItsCloseOnlyAfter203000) {
     EXPECT_FALSE(platform::pumpEvents().closeRequested) << "at 203000";
     runFrameAt(203001);
     EXPECT_TRUE(platform::pumpEvents().closeRequested) << "at 203001";
-    EXPECT_EQ(glWindow.frameTime, 203001);
+    EXPECT_EQ(frameState.frameTime, 203001);
 }
 
 // The overlay list: {to black?, start, duration}.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/startup.h"
 #include "assets/texture_bank.h"
+#include "frame/random_tables.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/caustics_frames.h"
 #include "scenes/scenes.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/gl_window.h"
+#include "frame/frame_state.h"
 #include "scenes/scenes.h"
 #include "water_scenes/water_scene_fixture.h"
 
@@ -38,7 +38,7 @@ TEST_F(FarTimeTest, FarTimesStillFinishTheFrame) {
         }
         float before[16], after[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, before);
-        glWindow.frameTime = far;
+        frameState.frameTime = far;
         scene.draw(far);
         glFinish();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/gl_window.h"
+#include "frame/frame_state.h"
 #include "scenes/scenes.h"
 #include "water_scenes/water_scene_fixture.h"
 
@@ -33,7 +33,7 @@ TEST_F(TorusStripesTest, StripesStartUnscrolledAndSlideLeftAPixelEvery20Ms) {
     for (const Case& c : {Case{87500, 0, 362, 360}, Case{186000, 0, 362, 360}, Case{88500, 1000, 312, 310},
                           Case{88519, 1019, 312, 310}}) {
         SCOPED_TRACE(c.localTime);
-        glWindow.frameTime = c.frameTime;
+        frameState.frameTime = c.frameTime;
         startCase();
         drawTorusStripes(c.localTime);
         const test::Picture picture;

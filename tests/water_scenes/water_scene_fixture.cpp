@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gl_window.h"
-#include "app/startup.h"
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
+#include "draw2d/frame_target.h"
+#include "frame/frame_state.h"
+#include "frame/random_tables.h"
 #include "meshes/mesh_bank.h"
 #include "pack_writer.h"
 #include "shaderlib/shader_library.h"
+#include "timeline/gl_window.h"
 
 namespace test {
 namespace {
@@ -81,16 +83,10 @@ void clearTextureUnits() {
 
 }  // namespace
 
-Picture::Picture() : rgb_(size_t(glWindow.width()) * glWindow.height() * 3) {
-    GLint buffer = GL_BACK;
-    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-    glReadBuffer(GLenum(buffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, glWindow.width(), glWindow.height(), GL_RGB, GL_UNSIGNED_BYTE, rgb_.data());
-}
+Picture::Picture() : rgb_(frameTarget::readBackBuffer(frameState.width(), frameState.height())) {}
 
 Rgb Picture::at(int x, int y) const {
-    const size_t i = (size_t(glWindow.height() - 1 - y) * glWindow.width() + x) * 3;
+    const size_t i = (size_t(y) * frameState.width() + x) * 3;
     return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
 }
 
@@ -108,7 +104,7 @@ void WaterSceneTest::SetUp() {
     for (Vec3& p : scatterPoints) p = {0, 0, -2};  // every sparkle dark
 
     holdDemoTime(0);
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     clearTextureUnits();
     glLoadIdentity();
     glEnable(GL_DEPTH_TEST);

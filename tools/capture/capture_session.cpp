@@ -2,35 +2,35 @@
 
 #include <cstring>
 
-#include "app/gl_window.h"
 #include "app/main_loop.h"
 #include "capture_pipeline.h"
 #include "capture_target.h"
 #include "frame_times.h"
 #include "offline_renderer.h"
 #include "progress_line.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
-// What the window's hook does after each frame: nothing during the
-// pre-roll, then reading the frame into the pipeline.
+// What the section's before-swap step does after each of its frames:
+// count it and read it into the pipeline, if there is one.
 struct Reading {
     CaptureTarget* target = nullptr;
     CapturePipeline* pipeline = nullptr;
     int64_t frames = 0;
 };
-Reading reading;
 
-void handOver(const uint8_t* pixels, void*) {
-    std::vector<uint8_t>* buffer = reading.pipeline->nextBuffer();
+void handOver(const uint8_t* pixels, void* user) {
+    CapturePipeline* pipeline = static_cast<CapturePipeline*>(user);
+    std::vector<uint8_t>* buffer = pipeline->nextBuffer();
     std::memcpy(buffer->data(), pixels, buffer->size());
-    reading.pipeline->submit(buffer);
+    pipeline->submit(buffer);
 }
 
-void afterFrame() {
-    if (!reading.target) return;
+void afterFrame(void* user) {
+    Reading& reading = *static_cast<Reading*>(user);
     ++reading.frames;
-    if (reading.pipeline) reading.target->read(handOver, nullptr);
+    if (reading.pipeline) reading.target->read(handOver, reading.pipeline);
 }
 
 }  // namespace
@@ -42,9 +42,7 @@ SectionFrames sectionFrames(const CaptureOptions& options) {
 
 bool openCaptureEngine(std::string* error) {
     static OfflineRenderer renderer;
-    if (!renderer.open(error)) return false;
-    glWindow.beforeSwap = afterFrame;
-    return true;
+    return renderer.open(error);
 }
 
 int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, const std::atomic<int>& stop,
@@ -54,14 +52,13 @@ int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline,
     const FrameGrid grid{options.fps};
     const SectionFrames frames = sectionFrames(options);
     playPreRoll(grid.demoTime(frames.first));
-    reading = {&target, pipeline, 0};
+    Reading reading{&target, pipeline, 0};
+    const ScopedBeforeSwap readEveryFrame(afterFrame, &reading);
     for (int64_t k = frames.first; k < frames.end; ++k) {
         if (stop.load() || (pipeline && pipeline->failed())) break;
         drawFrameAt(grid.demoTime(k));
         if (progress) progress->update(k + 1 - frames.first, grid.demoTime(k));
     }
-    if (pipeline) target.drain(handOver, nullptr);
-    const int64_t drawn = reading.frames;
-    reading = {};
-    return drawn;
+    if (pipeline) target.drain(handOver, pipeline);
+    return reading.frames;
 }

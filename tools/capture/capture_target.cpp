@@ -1,6 +1,5 @@
 #include "capture_target.h"
 
-#include "app/gl_window.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
 
@@ -30,7 +29,7 @@ bool CaptureTarget::create(int width, int height, std::string* error) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     frameTarget::useFramebuffer(framebuffer_, width, height);
     frameTarget::bind();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     return true;
 }
 
@@ -38,7 +37,7 @@ CaptureTarget::~CaptureTarget() {
     if (!framebuffer_) return;
     frameTarget::useWindow();
     frameTarget::bind();
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glDeleteBuffers(kRing, pixelBuffers_);
     glDeleteRenderbuffersEXT(1, &colour_);
     glDeleteRenderbuffersEXT(1, &depthStencil_);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "icon.h"
 
 int main(int argc, char** argv) {

@@ -12,18 +12,18 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "assets/texture_bank.h"
+#include "cli/command_line.h"
+#include "draw2d/frame_target.h"
+#include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
-#include "platform/platform.h"
-#include "command_line.h"
 #include "png_io.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -101,10 +101,10 @@ void drawLabel(const char* label, int x, int y, int h) {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0, glWindow.width(), 0, glWindow.height());
+    gluOrtho2D(0, frameState.width(), 0, frameState.height());
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glViewport(0, 0, glWindow.width(), glWindow.height());
+    glViewport(0, 0, frameState.width(), frameState.height());
     glColor3ub(255, 255, 160);
     glRasterPos2i(x + 8, y + h - 20);
     for (const char* c = label; *c; ++c) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *c);
@@ -157,18 +157,6 @@ void drawView(int mesh, const View& view, const MeshBounds& bounds, bool inside,
     glDisable(GL_CULL_FACE);
 }
 
-png::Image readBack() {
-    const int w = glWindow.width(), h = glWindow.height();
-    std::vector<uint8_t> rows(size_t(w) * h * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    png::Image image{w, h, 3, std::vector<uint8_t>(rows.size())};
-    const size_t stride = size_t(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(&image.pixels[stride * y], &rows[stride * (h - 1 - y)], stride);
-    return image;
-}
-
 // Every mesh name of the loaded pack, one per line, or joined by ", ".
 std::string meshNames(const char* separator) {
     std::string names;
@@ -204,13 +192,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
-    if (!platform::ensureDisplay(&error)) {
+    if (!glWindow.openHeadless("veltrano meshview", &error)) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-        return 1;
-    }
-    glWindow.setVirtualSize();
-    if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano meshview"}, false)) {
-        std::fprintf(stderr, "%s: cannot open a GL window\n", program);
         return 1;
     }
     std::vector<uint8_t> textures = readFile(options.textures);
@@ -225,7 +208,7 @@ int main(int argc, char** argv) {
     setUpLighting();
     const MeshBounds& bounds = meshBank.bounds[mesh];
     std::vector<View> views = options.inside ? insideViews(options.eye) : outsideViews(bounds);
-    const int w = glWindow.width() / 2, h = glWindow.height() / 2;
+    const int w = frameState.width() / 2, h = frameState.height() / 2;
     const char* const outsideLabels[4] = {"front", "right side", "from above, left", "back"};
     const char* const insideLabels[4] = {"looking +z", "looking +x", "looking -z", "looking -x"};
     for (int k = 0; k < 4; ++k) {
@@ -234,8 +217,10 @@ int main(int argc, char** argv) {
         drawLabel((options.inside ? insideLabels : outsideLabels)[k], x, y, h);
     }
     glFinish();
-    glWindow.restoreViewport();
-    if (!png::write(options.output, readBack(), &error)) {
+    frameTarget::restoreViewport();
+    const png::Image picture{frameState.width(), frameState.height(), 3,
+                             frameTarget::readBackBuffer(frameState.width(), frameState.height())};
+    if (!png::write(options.output, picture, &error)) {
         std::fprintf(stderr, "veltrano-meshview: %s\n", error.c_str());
         return 1;
     }

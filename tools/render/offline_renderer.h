@@ -1,7 +1,8 @@
 // Renders frames of the show at chosen DemoTimes, headless and
 // deterministically: the same engine and start-up as the show, drawn into a
 // hidden 800 x 600 window with the clock held at one fixed time per frame,
-// each frame read back from the back buffer before the swap.
+// each frame read back from the back buffer before the swap (a before-swap
+// step of the renderer's own, which reads only the frames it is asked for).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +12,11 @@
 
 class OfflineRenderer {
 public:
+    OfflineRenderer() = default;
+    ~OfflineRenderer();
+    OfflineRenderer(const OfflineRenderer&) = delete;
+    OfflineRenderer& operator=(const OfflineRenderer&) = delete;
+
     // Opens the window and runs the start-up; false with a reason on failure.
     bool open(std::string* error);
     // The frame the start-up drew while loading (the loading picture).
@@ -24,6 +30,8 @@ public:
     png::Image renderFrame(int64_t time);
 
 private:
+    static void readFrame(void* user);
 
     png::Image loadingFrame_;
+    png::Image* target_ = nullptr;  // the frame being read, while one is
 };

@@ -3,9 +3,9 @@
 #include <GL/glew.h>
 
 #include <cmath>
-#include <cstring>
 
-#include "app/gl_window.h"
+#include "draw2d/frame_target.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "scenes/glut_shapes.h"
 
@@ -411,7 +411,7 @@ const std::vector<View>& allViews() {
 }
 
 void renderView(const View& view, ShaderLibrary& library, const ViewTextures& textures) {
-    glWindow.restoreViewport();
+    frameTarget::restoreViewport();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -427,19 +427,8 @@ void renderView(const View& view, ShaderLibrary& library, const ViewTextures& te
 }
 
 png::Image captureScreen() {
-    png::Image image;
-    image.width = glWindow.width();
-    image.height = glWindow.height();
-    image.channels = 3;
-    const size_t stride = size_t(image.width) * 3;
-    std::vector<uint8_t> rows(stride * image.height);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    image.pixels.resize(rows.size());
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&image.pixels[stride * y], &rows[stride * (image.height - 1 - y)], stride);
-    return image;
+    const int w = frameState.width(), h = frameState.height();
+    return {w, h, 3, frameTarget::readBackBuffer(w, h)};
 }
 
 }  // namespace shaderviews

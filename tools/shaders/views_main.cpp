@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gl_window.h"
-#include "platform/platform.h"
-#include "command_line.h"
+#include "app/startup.h"
+#include "cli/command_line.h"
 #include "shader_views.h"
+#include "timeline/gl_window.h"
 
 namespace {
 
@@ -50,18 +50,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path outDir = std::filesystem::absolute(options.outDir);
     std::filesystem::current_path(options.runDir);
     std::string error;
-    if (!platform::ensureDisplay(&error)) {
+    if (!glWindow.openHeadless("veltrano shader views", &error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-        return 1;
-    }
-    glWindow.setVirtualSize();
-    if (!glWindow.open({glWindow.width(), glWindow.height(), true, "veltrano shader views"}, false)) {
-        std::fprintf(stderr, "%s: cannot open a GL window\n", kProgram);
         return 1;
     }
     const bool allLoaded = shaderLibrary.init();
     if (!allLoaded) std::fprintf(stderr, "%s: %s\n", kProgram, shaderLibrary.loadProblem().c_str());
-    if (showAssets) glWindow.setupGlState();  // loads the embedded packs as the show's start-up does
+    if (showAssets) setupGlState();  // loads the embedded packs as the show's start-up does
     shaderviews::ViewTextures textures = showAssets ? shaderviews::showTextures() : shaderviews::makeStandInTextures();
     int failures = 0;
     for (const shaderviews::View& view : shaderviews::allViews()) {

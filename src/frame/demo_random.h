@@ -1,6 +1,6 @@
 // The show's pseudo-random sequence: the classic C runtime generator, never
 // seeded (state starts at 1), so the start-up tables and every later draw
-// are the same on every run and every machine.
+// are the same on every run and every machine. Depends on nothing.
 #pragma once
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "shaderlib/text_file.h"
+#include "assets/text_file.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
-#include "timeline/screen_fader.h"
+#include "draw2d/screen_fader.h"
 
 #include <GL/glew.h>
 
-#include "app/gl_window.h"
+#include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/platform.h"
 
@@ -68,5 +68,5 @@ void ScreenFader::flashDown(int32_t t, int32_t d) {
 }
 
 void ScreenFader::closeAfter(uint32_t limit) {
-    if (glWindow.frameTime > int64_t(limit)) platform::postClose();
+    if (frameState.frameTime > int64_t(limit)) platform::postClose();
 }

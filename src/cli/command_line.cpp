@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cmath>
@@ -23,9 +23,9 @@ Outcome parse(CLI::App& app, const std::vector<std::string>& args) {
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return {Outcome::kHelp, app.help()};
+        return {Outcome::kPrint, app.help()};
     } catch (const CLI::CallForVersion&) {
-        return {Outcome::kHelp, versionLine(app.get_name()) + "\n"};
+        return {Outcome::kPrint, versionLine(app.get_name()) + "\n"};
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
@@ -47,7 +47,7 @@ Outcome failure(const std::string& problem) { return {Outcome::kFailure, problem
 
 int finish(const std::string& program, const Outcome& outcome) {
     switch (outcome.kind) {
-        case Outcome::kHelp:
+        case Outcome::kPrint:
             std::fputs(outcome.text.c_str(), stdout);
             return 0;
         case Outcome::kUsageError:
@@ -86,6 +86,44 @@ CLI::Validator realNumber(double lo, double hi) {
             return "";
         },
         "[" + range + "]");
+}
+
+CLI::Validator parsedNumber(NumberParser parse) {
+    return CLI::Validator(
+        [parse](std::string& text) -> std::string {
+            int64_t value = 0;
+            std::string reason;
+            if (!parse(text, &value, &reason)) return reason;
+            text = std::to_string(value);
+            return "";
+        },
+        "");
+}
+
+namespace {
+
+// One to five digits, the whole of `text`.
+bool parseSide(std::string_view text, int* side) {
+    if (text.empty() || text.size() > 5) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    *side = value;
+    return true;
+}
+
+}  // namespace
+
+bool parseSize(std::string_view text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w, h;
+    if (!parseSide(text.substr(0, x), &w) || !parseSide(text.substr(x + 1), &h)) return false;
+    *width = w;
+    *height = h;
+    return true;
 }
 
 std::string fileOutputProblem(const std::string& path) {

@@ -1,5 +1,5 @@
 // Whole-file reader: one open, one length query, one read.
-#include "shaderlib/text_file.h"
+#include "assets/text_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/demo_clock.h"
+#include "frame/demo_clock.h"
 
 #include <limits>
 

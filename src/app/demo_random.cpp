@@ -1,3 +1,0 @@
-#include "app/demo_random.h"
-
-DemoRandom demoRandom;

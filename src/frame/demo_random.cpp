@@ -1,0 +1,3 @@
+#include "frame/demo_random.h"
+
+DemoRandom demoRandom;

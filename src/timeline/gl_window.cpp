@@ -1,0 +1,140 @@
+#include "timeline/gl_window.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "assets/texture_bank.h"
+#include "draw2d/frame_target.h"
+#include "frame/demo_clock.h"
+#include "frame/frame_state.h"
+#include "meshes/triangle_queue.h"
+
+GlWindow glWindow;
+
+namespace {
+
+const char* failureText(platform::WindowResult result) {
+    switch (result) {
+        case platform::WindowResult::NoPixelFormat: return "ChoosePixelFormat failed";
+        case platform::WindowResult::NoContext: return "SetPixelFormat failed";
+        default: return "cannot open a display";
+    }
+}
+
+}  // namespace
+
+bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
+    std::string detail;
+    const platform::WindowResult result = platform::openWindow(request, &detail);
+    if (result != platform::WindowResult::Ok) {
+        if (result == platform::WindowResult::NoVideo) std::fprintf(stderr, "%s\n", detail.c_str());
+        else std::fprintf(stderr, "%s (%s)\n", failureText(result), detail.c_str());
+        if (errorBox) platform::showErrorBox("Error", failureText(result));
+        running = 0;
+        return false;
+    }
+    int drawableWidth, drawableHeight;
+    platform::drawableSize(&drawableWidth, &drawableHeight);
+    if (!initGl(drawableWidth, drawableHeight)) {
+        std::fprintf(stderr, "cannot load the GL entry points\n");
+        running = 0;
+        return false;
+    }
+    resize(frameState.width(), frameState.height());
+    contextReady = 1;
+    return true;
+}
+
+bool GlWindow::openHeadless(const char* title, std::string* error) {
+    if (!platform::ensureDisplay(error)) return false;
+    frameState.setVirtualSize();
+    if (open({frameState.width(), frameState.height(), true, title}, false)) return true;
+    *error = "cannot open a GL window";
+    return false;
+}
+
+bool GlWindow::initGl(int width, int height) {
+    glClearIndex(0);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45, float(width) / float(height), 0.1, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glewExperimental = GL_TRUE;
+    return glewInit() == GLEW_OK;
+}
+
+void GlWindow::resize(int width, int height) {
+    frameTarget::restoreViewport();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, float(width) / float(height), 0.1, 10);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GlWindow::destroy() {
+    platform::closeWindow();
+    contextReady = 0;
+}
+
+void GlWindow::beginFrame() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    const int64_t frameTime = frameState.frameTime = demoClock.now();
+    fpsAccumulator_ += frameTime - previousTime_;
+    previousTime_ = frameTime;
+    glColor3ub(255, 255, 255);
+    glEnable(GL_TEXTURE_2D);
+    triangleQueue.clear();
+    textureBank.invalidateBinding();
+}
+
+void GlWindow::endFrame() {
+    textureBank.invalidateBinding();
+    triangleQueue.drawSortedTriangles();
+    glPopMatrix();
+    glFinish();
+    runBeforeSwap();
+    // An off-screen target is read back, never shown; the window's buffers
+    // then stay as they are.
+    if (frameTarget::isWindow()) platform::swapBuffers();
+    ++frameCount_;
+    updateTitle();
+}
+
+bool GlWindow::addBeforeSwap(BeforeSwapStep step, void* user) {
+    if (beforeSwapCount_ == kBeforeSwapCapacity) return false;
+    beforeSwap_[beforeSwapCount_++] = {step, user};
+    return true;
+}
+
+void GlWindow::removeBeforeSwap(BeforeSwapStep step, void* user) {
+    for (int i = beforeSwapCount_ - 1; i >= 0; --i) {
+        if (beforeSwap_[i].step != step || beforeSwap_[i].user != user) continue;
+        std::copy(beforeSwap_ + i + 1, beforeSwap_ + beforeSwapCount_, beforeSwap_ + i);
+        --beforeSwapCount_;
+        return;
+    }
+}
+
+// The steps as they stood when the frame finished: a step may add or remove
+// steps (its own among them) without upsetting this frame's round.
+void GlWindow::runBeforeSwap() {
+    BeforeSwap steps[kBeforeSwapCapacity];
+    const int count = beforeSwapCount_;
+    std::copy(beforeSwap_, beforeSwap_ + count, steps);
+    for (int i = 0; i < count; ++i) steps[i].step(steps[i].user);
+}
+
+void GlWindow::updateTitle() {
+    if (fpsAccumulator_ < 1000) return;
+    char title[32];
+    std::snprintf(title, sizeof title, "%lld", static_cast<long long>(frameCount_));
+    platform::setTitle(title);
+    fpsAccumulator_ -= 1000;
+    frameCount_ = 0;
+}
