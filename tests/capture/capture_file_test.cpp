@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "decoded_media.h"
 #include "png_io.h"
@@ -42,6 +43,22 @@ Outcome capture(const std::string& arguments, const std::string& program = "./ve
     // A process killed by a signal counts as the shell counts it, 128 + the
     // signal: a crash is never mistaken for a clean failure.
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str()};
+}
+
+// The bytes of the file at path and of its temporary files (".NAME.*.partial"
+// beside it).
+uintmax_t bytesBeingWritten(const std::string& path) {
+    const fs::path target(path);
+    const std::string hidden = "." + target.filename().string() + ".";
+    uintmax_t bytes = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == target.filename().string() || (name.rfind(hidden, 0) == 0 && name.size() > 8 &&
+                                                   name.compare(name.size() - 8, 8, ".partial") == 0))
+            if (const uintmax_t size = entry.file_size(error); !error) bytes += size;
+    }
+    return bytes;
 }
 
 std::string folderFor(const std::string& name) {
@@ -316,6 +333,23 @@ TEST(CaptureTest, FaultsGetAClearMessageAndAFailingStatus) {
     }
 }
 
+// A soundtrack cut short is damaged, not absent: one line naming it, status
+// 1 and no file, rather than a video whose sound stops part-way.
+TEST(CaptureTest, ADamagedSoundtrackStopsTheCaptureWithOneLine) {
+    const std::string folder = folderFor("damaged-sound");
+    fs::copy_file("./veltrano-capture", folder + "/veltrano-capture");
+    std::ifstream music("./music.mp3", std::ios::binary);
+    std::vector<char> head(200000);
+    music.read(head.data(), std::streamsize(head.size()));
+    std::ofstream(folder + "/music.mp3", std::ios::binary).write(head.data(), music.gcount());
+    const Outcome run = capture(folder + "/cut.mp4 --size 320x240 --from 1000 --to 1100", folder + "/veltrano-capture");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind("veltrano-capture: soundtrack music.mp3: ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find("; nothing was written\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(fs::exists(folder + "/cut.mp4"));
+}
+
 // Alone in a folder, without music.mp3: one warning, a video without sound.
 TEST(CaptureTest, WithoutTheSoundtrackTheVideoIsSilent) {
     const std::string folder = folderFor("silent");
@@ -350,16 +384,19 @@ TEST(CaptureTest, InterruptedCaptureLeavesAFileThatPlays) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Wait until frames are being written, then interrupt.
+        // Wait until frames are being written (into the hidden temporary
+        // file: the name appears only once the file is finished), then
+        // interrupt.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-        while (std::chrono::steady_clock::now() < deadline &&
-               !(fs::exists(path) && fs::file_size(path) > c.bytesBeforeTheSignal))
+        while (std::chrono::steady_clock::now() < deadline && bytesBeingWritten(path) <= c.bytesBeforeTheSignal)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(fs::exists(path)) << c.file << ": visible before it was finished";
         kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << c.file << ": killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.file;
+        EXPECT_EQ(bytesBeingWritten(path), fs::file_size(path)) << c.file << ": a temporary file was left";
         const DecodedMedia media = decoded(path);
         EXPECT_GT(media.pictures.size(), 0u) << c.file;
         EXPECT_LT(media.pictures.size(), size_t((203000 - 60000) * 60 / 1000)) << c.file;

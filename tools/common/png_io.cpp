@@ -35,6 +35,12 @@ void keepError(png_structp png, png_const_charp message) {
 }
 void dropWarning(png_structp, png_const_charp) {}
 
+// Writes through the OutputFile, which keeps the reason of a failed write.
+void writeData(png_structp png, png_bytep data, size_t length) {
+    if (!static_cast<OutputFile*>(png_get_io_ptr(png))->write(data, length)) png_error(png, "write error");
+}
+void flushData(png_structp) {}
+
 }  // namespace
 
 bool write(const std::string& path, const Image& image, std::string* error) {
@@ -59,7 +65,7 @@ bool write(const std::string& path, const Image& image, std::string* error) {
         file.discard();
         return fail(error, "cannot write " + path + ": " + libraryError + "; nothing was written");
     }
-    png_init_io(png, file.stream());
+    png_set_write_fn(png, &file, writeData, flushData);
     png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
