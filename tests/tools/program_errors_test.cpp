@@ -60,6 +60,8 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         {MESHVIEW_TOOL, "--eye 1,2 SOLDIER0 @/x.png", 2, "--eye: '1,2'"},
         {MESHVIEW_TOOL, "NO-SUCH-MESH @/x.png", 1, "no mesh named NO-SUCH-MESH; the pack has: "},
         {MESHVIEW_TOOL, "SOLDIER0 @/missing/x.png", 1, "does not exist"},
+        {MESHVIEW_TOOL, "--models " RUN_DIR "/GFX/GFX.DAT SOLDIER0 @/x.png", 1, "GFX.DAT is not a whole model pack ("},
+        {MESHVIEW_TOOL, "--textures " RUN_DIR "/GFX/GFX.DAT SOLDIER0 @/x.png", 1, "GFX.DAT is not a whole texture pack ("},
         {MUSIC_TOOL, "", 2, "OUT.mp3"},
         {MUSIC_TOOL, "@/missing/music.mp3", 1, "does not exist"},
         {MUSIC_TOOL, "@/music.mp3 --preview @/empty", 2, "/empty' must end in .png"},
@@ -85,12 +87,19 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         EXPECT_FALSE(fs::exists(dir_ / left)) << left;
 }
 
-TEST_F(ProgramErrors, HelpGoesToStandardOutput) {
+// Every program answers --help and --version alone, on standard output,
+// before anything else it would need (a required argument, a display).
+TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
     for (const char* program : {RENDER_TOOL, SHADER_VIEWS_TOOL, SHADERS_TOOL, MESHVIEW_TOOL, MUSIC_TOOL, BWL_TOOL,
-                                TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL}) {
-        SCOPED_TRACE(program);
+                                TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL, SHOW, CAPTURE_TOOL, ICON_TOOL,
+                                CAPTURE_OVERHEAD}) {
+        const std::string name = fs::path(program).filename().string();
+        SCOPED_TRACE(name);
         EXPECT_EQ(run(program, "--help"), 0);
         EXPECT_NE(read("out").find("Usage:"), std::string::npos);
+        EXPECT_EQ(read("err"), "");
+        EXPECT_EQ(run(program, "--version"), 0);
+        EXPECT_EQ(read("out"), name + " " + VELTRANO_VERSION + "\n");
         EXPECT_EQ(read("err"), "");
     }
 }

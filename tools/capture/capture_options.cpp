@@ -30,8 +30,8 @@ std::string chooseFormat(bool png, const std::string& codec, CaptureOptions* opt
         if (!codec.empty() && codec != "png") return "--codec " + codec + " does not apply to --png";
         const std::string extension = lowerExtension(options->out);
         if (std::find(kFileExtensions.begin(), kFileExtensions.end(), extension) != kFileExtensions.end())
-            return "with --png OUT is the folder of the frames, but '" + options->out + "' names a " +
-                   extension.substr(1) + " file";
+            return "with --png OUT is the folder of the frames, not a " + extension + " file like '" + options->out +
+                   "'";
         options->video = VideoCodec::Png;
         options->audio = AudioCodec::Wav;
         return "";
