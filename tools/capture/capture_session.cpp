@@ -51,7 +51,7 @@ int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline,
     if (!target.create(options.width, options.height, error)) return 0;
     const FrameGrid grid{options.fps};
     const SectionFrames frames = sectionFrames(options);
-    playPreRoll(grid.demoTime(frames.first));
+    playPreRoll(grid.demoTime(frames.first), grid);
     Reading reading{&target, pipeline, 0};
     const ScopedBeforeSwap readEveryFrame(afterFrame, &reading);
     for (int64_t k = frames.first; k < frames.end; ++k) {
