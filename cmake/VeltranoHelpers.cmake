@@ -33,3 +33,15 @@ function(veltrano_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE veltrano_engine benchmark::benchmark ${ARG_LIBS})
 endfunction()
+
+# veltrano_install_data(FILES a b ...)
+# Installs files of the run folder into the installed data folder, each at
+# the same place relative to it (so shaders/x.vsp stays in shaders/).
+function(veltrano_install_data)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  foreach(file ${ARG_FILES})
+    file(RELATIVE_PATH relative ${VELTRANO_RUN_DIR} ${file})
+    cmake_path(GET relative PARENT_PATH subfolder)
+    install(FILES ${file} DESTINATION ${VELTRANO_INSTALL_DATADIR}/${subfolder})
+  endforeach()
+endfunction()

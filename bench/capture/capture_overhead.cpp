@@ -130,13 +130,14 @@ int main(int argc, char** argv) {
     for (const std::string& size : sizes) {
         std::vector<std::string> arguments = {out, "--size", size, "--from", from, "--to", to};
         arguments.insert(arguments.end(), settings.begin(), settings.end());
-        const ParsedCommandLine parsed = parseCaptureCommandLine(arguments);
-        if (parsed.outcome != ParsedCommandLine::Outcome::Run) {
-            std::fprintf(stderr, "capture_overhead: %s\n", parsed.message.c_str());
+        CaptureOptions options;
+        const cli::Outcome parsed = parseCaptureCommandLine(arguments, &options);
+        if (!parsed.run()) {
+            std::fprintf(stderr, "capture_overhead: %s\n", parsed.text.c_str());
             return 1;
         }
         Run render, capture;
-        measureBoth(parsed.options, &soundtrack, &render, &capture);
+        measureBoth(options, &soundtrack, &render, &capture);
         std::printf("%-10s %11.2f %12.2f %7.1f %% %14.1f %15.1f %7.1f %% %7.1f %%\n", size.c_str(),
                     render.framesPerSecond(), capture.framesPerSecond(),
                     (render.framesPerSecond() / capture.framesPerSecond() - 1) * 100, render.cpuMillisecondsPerFrame(),

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/show_options.h"
 #include "draw2d/frame_target.h"
 #include "platform/glut.h"
 #include "timeline/scene_windows.h"
+#include "timeline/time_notation.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // and frame time, in GLUT's bitmap font in the window's top-left corner. It
 // is drawn over the finished frame and puts back every piece of GL state it
 // touches, so the show's next frame starts from what it left. Not part of
-// the show. Depends on GL, freeglut and the frame target's size.
+// the show. Depends on GL, freeglut, the frame target's size, the scene
+// windows and the DemoTime notation.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,18 +1,17 @@
 // veltrano: the show.
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "app/main_loop.h"
 #include "app/show_options.h"
 
 int main(int argc, char** argv) {
-    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!line.run) {
-        std::fputs(line.output.c_str(), stdout);
-        std::fputs(line.error.c_str(), stderr);
-        return line.exitCode;
+    ShowOptions options;
+    const cli::Outcome outcome = parseCommandLine(cli::arguments(argc, argv), &options);
+    switch (outcome.kind) {
+        case cli::Outcome::kRun: break;
+        case cli::Outcome::kPrint: std::fputs(outcome.text.c_str(), stdout); return 0;
+        default: std::fprintf(stderr, "veltrano: %s", outcome.text.c_str()); return 2;
     }
     if (!enterProgramFolder()) std::fprintf(stderr, "cannot enter the program's folder\n");
-    return runShow(line.options);
+    return runShow(options);
 }

@@ -1,10 +1,8 @@
 #include "app/main_loop.h"
 
 #include <GL/glew.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,20 +17,15 @@
 #include "frame/demo_random.h"
 #include "frame/frame_state.h"
 #include "math/camera.h"
+#include "platform/program_folders.h"
 #include "timeline/gl_window.h"
 #include "timeline/random_draws.h"
 #include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
+#include "timeline/time_notation.h"
 #include "timeline/timeline.h"
 
-bool enterProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return false;
-    std::string folder(path, size_t(length));
-    folder.erase(folder.find_last_of('/') + 1);
-    return chdir(folder.c_str()) == 0;
-}
+bool enterProgramFolder() { return program_folders::enterDataFolder(); }
 
 void startShowOnce() {
     if (glWindow.loaded) return;

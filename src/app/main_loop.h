@@ -1,4 +1,6 @@
 // The show's main loop and the steps the offline renderer shares with it.
+// Depends on the window, the clock, the timeline and schedule, the start-up,
+// the viewer's transport and overlay, and the music player.
 #pragma once
 #include <cstdint>
 
@@ -11,8 +13,9 @@ struct ShowOptions;
 // process exit status.
 int runShow(const ShowOptions& options);
 
-// Changes the working directory to the executable's folder, where the show's
-// data files and logs live.
+// Changes the working directory to the show's data folder (beside the
+// executable in the build tree, or an install's share/veltrano) and settles
+// where the logs go.
 bool enterProgramFolder();
 
 // The first frame's work: the start-up, then the demo clock starts, so

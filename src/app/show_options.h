@@ -1,13 +1,14 @@
 // The show's command line: one pure function turns the arguments into the
-// options of a run, or into the text to print and the status to exit with
-// (help, version, the scene list, or an error with the usage). main() only
-// acts on the result. Also the DemoTime notation the options, the scene
-// list and the information overlay share. Depends on CLI11 and the schedule.
+// options of a run, or into a cli::Outcome to act on (help, version or the
+// scene list to print; an error with the usage, exit 2). main() only acts
+// on the result. Depends on CLI11, the command-line shapes of cli/ and the
+// schedule (the scene list, the DemoTime notation of --start).
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "cli/command_line.h"
 
 struct ShowOptions {
     bool windowed = false;  // a decorated, resizable window instead of full screen
@@ -21,21 +22,9 @@ struct ShowOptions {
     bool verbose = false;   // a status line on stderr once a second
 };
 
-struct CommandLine {
-    ShowOptions options;
-    bool run = true;      // false: print the texts and exit with exitCode
-    int exitCode = 0;
-    std::string output;   // for stdout
-    std::string error;    // for stderr
-};
+// Fills *options from the arguments (without the program name). A usage
+// error's text is the problem, a newline, and the usage.
+cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOptions* options);
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);  // without the program name
-
-// "m:ss.mmm", e.g. 1:05.250 for 65250 ms.
-std::string formatDemoTime(int64_t ms);
-// A DemoTime given as milliseconds ("65250"), as m:ss or m:ss.mmm, or as a
-// scene's name (its start). False, with the reason, for anything else or a
-// time past the end of the show.
-bool parseStartTime(std::string_view text, int64_t* ms, std::string* reason);
 // One line per scene of the schedule: name, start, end.
 std::string sceneList();

@@ -4,7 +4,7 @@
 // so the show's carried state is what it would be there, and then lets the
 // clock run on from the target (or stand there while paused); the music
 // pauses, resumes and moves with it. Depends on the clock, the main loop's
-// pre-roll, the music player and the scene windows.
+// pre-roll, the music player, the scene windows and the window's title clock.
 #pragma once
 #include <cstdint>
 

@@ -20,6 +20,7 @@
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "platform/platform.h"
+#include "platform/program_folders.h"
 #include "shaderlib/shader_library.h"
 #include "timeline/gl_window.h"
 
@@ -142,7 +143,7 @@ void runStartup() {
     timings.clear();
     stepStart = platform::performanceCounter();
     // A copy of the program without its files draws black scenes: said once.
-    data_files::reportMissing({"shaders.cfg", "GFX/GFX.DAT", "music.mp3"});
+    data_files::reportMissing(program_folders::kDataFiles);
     shaderLibrary.init();
     // Scenes without their programs lose their picture: say so once.
     if (!shaderLibrary.loadProblem().empty())

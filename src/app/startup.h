@@ -2,7 +2,8 @@
 // texture and model packs (with the loading picture shown as soon as its
 // tiles are in GL), volume texture, walk-cycle display lists, music, the
 // random tables, mesh centring, the water torus list and the render target,
-// in that fixed order. DemoTime 0 is its end.
+// in that fixed order. DemoTime 0 is its end. Depends on every bank and
+// library it fills, the window's frame bracket and the music player.
 #pragma once
 #include <string>
 #include <vector>

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/program_folders.h"
+
 namespace data_files {
 namespace {
 
@@ -15,9 +17,21 @@ std::string normalised(std::string path) {
     return path;
 }
 
+// "in FOLDER", or every place the lookup tried when none held the data.
+std::string placesLookedAt() {
+    const program_folders::DataLookup* lookup = program_folders::settledLookup();
+    if (lookup != nullptr && !lookup->found) {
+        std::string places;
+        for (const std::string& place : lookup->tried) places += (places.empty() ? "" : ", ") + place;
+        return "(looked in " + places + ")";
+    }
+    std::error_code error;
+    return "in " + std::filesystem::current_path(error).string();
+}
+
 }  // namespace
 
-void reportMissing(std::initializer_list<const char*> names) {
+void reportMissing(std::span<const char* const> names) {
     reportedMissing.clear();  // each start-up speaks for the folder as it is now
     std::string missing;
     for (const char* name : names) {
@@ -29,9 +43,7 @@ void reportMissing(std::initializer_list<const char*> names) {
         missing += std::string(missing.empty() ? "" : ", ") + name;
     }
     if (missing.empty()) return;
-    std::error_code error;
-    std::fprintf(stderr, "data files not found beside the program (in %s): %s\n",
-                 std::filesystem::current_path(error).string().c_str(), missing.c_str());
+    std::fprintf(stderr, "data files not found %s: %s\n", placesLookedAt().c_str(), missing.c_str());
 }
 
 void reportProblem(const std::string& file, const std::string& line) {

@@ -13,6 +13,7 @@
 #include "assets/payload_pipeline.h"
 #include "assets/resource_stream.h"
 #include "frame/frame_state.h"
+#include "platform/program_folders.h"
 
 TextureBank textureBank;
 
@@ -117,7 +118,7 @@ void TextureBank::loadFromStream() {
     if (textureStorageAhead != nullptr) textureStorageAhead(storageBytes);
     texture_pack::PayloadPipeline payloads(resourceStream.data(), resourceStream.length(), std::move(jobs),
                                            decodeThreads_);
-    std::FILE* log = std::fopen("log.txt", "wb");
+    std::FILE* log = std::fopen(program_folders::logPath("log.txt").c_str(), "wb");
     CubeMapProgress cube;
     for (int i = 0; i < headers_.count; ++i) loadEntry(i, cube, log, payloads);
     if (log != nullptr) std::fclose(log);

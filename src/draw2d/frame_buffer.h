@@ -3,7 +3,8 @@
 // texture its owner creates and attaches. The show's one target is
 // `renderTarget` (512 x 512, 32-bit depth) with its colour texture
 // `renderTexture`, made by the start-up; other off-screen targets (the
-// capture's) attach their renderbuffers the same way. Depends on GL (GLEW).
+// capture's) attach their renderbuffers the same way. Depends on GL (GLEW)
+// and the frame target (unbinding returns to it).
 #pragma once
 #include <GL/glew.h>
 

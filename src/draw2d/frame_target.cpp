@@ -1,6 +1,7 @@
 #include "draw2d/frame_target.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frame/frame_state.h"
 #include "platform/platform.h"
@@ -48,6 +49,18 @@ void restoreViewport() {
     const double scale = std::min(double(drawableWidth) / virtualWidth, double(drawableHeight) / virtualHeight);
     const int w = int(virtualWidth * scale + 0.5), h = int(virtualHeight * scale + 0.5);
     glViewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
+}
+
+std::vector<uint8_t> readBackBuffer(int width, int height) {
+    const size_t stride = size_t(width) * 3;
+    std::vector<uint8_t> rows(stride * height), picture(rows.size());
+    GLint buffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+    glReadBuffer(GLenum(buffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < height; ++y) std::memcpy(&picture[stride * y], &rows[stride * (height - 1 - y)], stride);
+    return picture;
 }
 
 }  // namespace frameTarget

@@ -10,6 +10,9 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace frameTarget {
 
 // Frames go to the window (the default).
@@ -26,5 +29,10 @@ void bind();
 void size(int* width, int* height);
 // Sets the viewport to the largest centred 4:3 rectangle of the target.
 void restoreViewport();
+
+// The bottom-left width x height pixels of the buffer being drawn (the
+// window's back buffer, before the swap), as RGB rows from the top row
+// down: GL's rows run bottom up, pictures' top down.
+std::vector<uint8_t> readBackBuffer(int width, int height);
 
 }  // namespace frameTarget

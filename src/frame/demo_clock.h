@@ -2,6 +2,7 @@
 // a high-resolution counter. The counter comes through a replaceable time
 // source, so the offline renderer can hold one fixed time per frame; the
 // system tick count that a few effects scroll by goes through the same seam.
+// Depends on platform/ (the system's counter) only.
 #pragma once
 #include <cstdint>
 

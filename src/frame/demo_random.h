@@ -2,7 +2,7 @@
 // seeded (state starts at 1), so the start-up tables and every later draw
 // are the same on every run and every machine. It counts the values drawn,
 // and can be put at any count directly, so a frame drawn after a jump takes
-// the values the show would have taken there. No GL, no I/O.
+// the values the show would have taken there. Depends on nothing.
 #pragma once
 #include <cstdint>
 

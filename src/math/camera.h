@@ -1,7 +1,8 @@
 // The one global camera: perspective and flat projections of the 800 x 600
 // virtual screen, and a movable viewpoint (three axes and an eye) that loads
 // the modelview matrix itself. Everything set here persists across frames
-// and scenes, the near and far planes included. Depends on GL and GLU.
+// and scenes, the near and far planes included. Depends on GL, GLU and the
+// frame state (the virtual screen's aspect).
 #pragma once
 #include "math/vec.h"
 

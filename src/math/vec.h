@@ -1,6 +1,7 @@
 // Small single-precision value types for the camera, meshes and scenes.
 // Matrices are plain float[16] arrays in OpenGL's column-major order
-// (row r, column c at index 4 * c + r); there is no matrix class.
+// (row r, column c at index 4 * c + r); there is no matrix class. Depends
+// on nothing.
 #pragma once
 
 struct Vec3 {

@@ -1,7 +1,8 @@
 // The one layer that knows SDL: the window and its GL context, the display
 // mode, events, the performance counter, the window title, message boxes and,
 // for headless use, a private X server. Everything above it sees only these
-// functions, so the rest of the engine stays free of SDL.
+// functions, so the rest of the engine stays free of SDL. Depends on SDL2
+// and, for the private X server, Xlib.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 // The show's scenes, each a function of its local time in milliseconds, as
-// the timeline calls them. Each lives in its own file in this folder.
+// the timeline calls them. Each lives in its own file in this folder and
+// depends only on rooms below the scenes and on the shared building blocks
+// here (never on another scene).
 #pragma once
 #include <cstdint>
 

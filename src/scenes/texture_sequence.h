@@ -1,6 +1,7 @@
 // Full-screen playback of a 40-frame image sequence stored as consecutive
 // texture-bank entries, each frame cross-faded linearly into the next over
-// its period. Depends on the camera and the texture bank.
+// its period. Depends on the camera, the texture bank, the sprite drawer and
+// the screen fader.
 #pragma once
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "assets/text_file.h"
+#include "platform/program_folders.h"
 #include "shaderlib/shader_source.h"
 
 ShaderLibrary shaderLibrary;
@@ -14,15 +15,21 @@ ShaderLibrary shaderLibrary;
 namespace {
 
 const char* const kListPath = "shaders.cfg";
-const char* const kLogPath = "shaders.log";
+const char* const kLogName = "shaders.log";
 constexpr int kInfoLogCapacity = 10000;
 
 // Each message opens, appends and closes, so the log survives a crash.
 void logText(const std::string& text) {
-    FILE* file = std::fopen(kLogPath, "a");
+    FILE* file = std::fopen(program_folders::logPath(kLogName).c_str(), "a");
     if (file == nullptr) return;
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
+}
+
+// Where the details are, when there is a log to read them in.
+std::string logReference() {
+    const std::string path = program_folders::logPath(kLogName);
+    return path.empty() ? "" : " (details in " + path + ")";
 }
 
 std::string infoLog(GLhandleARB object) {
@@ -60,7 +67,7 @@ ShaderLibrary::~ShaderLibrary() {
 }
 
 bool ShaderLibrary::init() {
-    if (FILE* file = std::fopen(kLogPath, "w")) std::fclose(file);
+    if (FILE* file = std::fopen(program_folders::logPath(kLogName).c_str(), "w")) std::fclose(file);
     return loadAll();
 }
 
@@ -95,7 +102,7 @@ bool ShaderLibrary::loadAll() {
     if (!list.complete) logText("Skipped the lines after line " + std::to_string(shadersrc::kMaxListLines) + "\n");
     if (loaded < int(list.lines.size()) || !list.complete)
         loadProblem_ = std::to_string(loaded) + " of the " + std::to_string(list.lines.size()) + (list.complete ? "" : "+") +
-                       " listed shader programs loaded (details in " + kLogPath + ")";
+                       " listed shader programs loaded" + logReference();
     return loaded == usable && list.complete;
 }
 

@@ -1,5 +1,6 @@
 // The once-a-second white pulses from 68.5 s to 179.8 s, in two strengths,
 // built from the fader's flashes. t is the time since the pulse began.
+// Depends on the screen fader.
 #pragma once
 #include <cstdint>
 

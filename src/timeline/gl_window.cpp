@@ -48,6 +48,14 @@ bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
     return true;
 }
 
+bool GlWindow::openHeadless(const char* title, std::string* error) {
+    if (!platform::ensureDisplay(error)) return false;
+    frameState.setVirtualSize();
+    if (open({frameState.width(), frameState.height(), true, title}, false)) return true;
+    *error = "cannot open a GL window";
+    return false;
+}
+
 bool GlWindow::initGl(int width, int height) {
     glClearIndex(0);
     glClearDepth(1.0);

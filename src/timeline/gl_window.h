@@ -40,6 +40,10 @@ public:
     // Opens the window and context and initialises GL. On failure prints
     // the reason on stderr (and, when asked, in an "Error" message box).
     bool open(const platform::WindowRequest& request, bool errorBox);
+    // The tools' and tests' open: a display (a private X server when there
+    // is none), the virtual size, and a hidden window of exactly that size
+    // titled `title`. False with the reason.
+    bool openHeadless(const char* title, std::string* error);
     bool initGl(int width, int height);
     void resize(int width, int height);
     void destroy();

@@ -1,7 +1,7 @@
 // The show's scenes as a viewer moves through them: the scene at a DemoTime,
 // the scene starts before and after it, a scene by name and the show's
 // length. Everything is read from the schedule, which stays the one source
-// of the windows and names. No GL, no I/O.
+// of the windows and names. No GL, no I/O; depends on the schedule.
 #pragma once
 #include <cstdint>
 #include <string_view>

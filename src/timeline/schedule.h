@@ -1,7 +1,7 @@
 // The show's schedule: every window of DemoTime in which a step of the frame
 // runs, in the order the frame runs them, each with a name. It is the one
 // source of the scene windows: the frame, the scene list, jumps by scene and
-// the information overlay all read it.
+// the information overlay all read it. Depends on the scene functions.
 #pragma once
 #include <cstdint>
 #include <span>

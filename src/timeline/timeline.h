@@ -1,6 +1,8 @@
 // The body of every frame: the fixed schedule of scenes by DemoTime, the
 // fade list, the beat pulses and white flashes over it, and the end of the
 // show. Nothing is kept between frames; every frame decides afresh.
+// Depends on the window's frame bracket, the schedule, the screen fader, the
+// beat pulses and the frame state.
 #pragma once
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/show_options.h"
+#include "timeline/time_notation.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ TEST(ShowOptionsTest, AcceptedCommandLinesGiveTheirOptions) {
          with([](ShowOptions& o) { o.start = 189000, o.music = false, o.verbose = true; })},
     };
     for (const RunCase& c : cases) {
-        const CommandLine line = parseCommandLine(c.arguments);
+        ShowOptions o;
+        const cli::Outcome outcome = parseCommandLine(c.arguments, &o);
         const std::string shown = ::testing::PrintToString(c.arguments);
-        ASSERT_TRUE(line.run) << shown << ": " << line.error;
-        const ShowOptions& o = line.options;
+        ASSERT_TRUE(outcome.run()) << shown << ": " << outcome.text;
         EXPECT_EQ(o.windowed, c.expected.windowed) << shown;
         EXPECT_EQ(o.windowWidth, c.expected.windowWidth) << shown;
         EXPECT_EQ(o.windowHeight, c.expected.windowHeight) << shown;
@@ -77,25 +78,23 @@ TEST(ShowOptionsTest, BadCommandLinesExit2WithAMessageNamingTheArgumentAndTheUsa
         {{"extra"}, "extra"},
     };
     for (const auto& c : cases) {
-        const CommandLine line = parseCommandLine(c.arguments);
+        ShowOptions options;
+        const cli::Outcome outcome = parseCommandLine(c.arguments, &options);
         const std::string shown = ::testing::PrintToString(c.arguments);
-        EXPECT_FALSE(line.run) << shown;
-        EXPECT_EQ(line.exitCode, 2) << shown;
-        EXPECT_NE(line.error.find(c.mentions), std::string::npos) << shown << ":\n" << line.error;
-        EXPECT_NE(line.error.find("Usage"), std::string::npos) << shown;
-        EXPECT_TRUE(line.output.empty()) << shown;
+        EXPECT_EQ(outcome.kind, cli::Outcome::kUsageError) << shown;
+        EXPECT_NE(outcome.text.find(c.mentions), std::string::npos) << shown << ":\n" << outcome.text;
+        EXPECT_NE(outcome.text.find("Usage"), std::string::npos) << shown;
     }
 }
 
 TEST(ShowOptionsTest, HelpVersionAndSceneListPrintAndExit0) {
+    ShowOptions options;
     for (const char* argument : {"--help", "--version", "--list-scenes"}) {
-        const CommandLine line = parseCommandLine({argument});
-        EXPECT_FALSE(line.run) << argument;
-        EXPECT_EQ(line.exitCode, 0) << argument;
-        EXPECT_FALSE(line.output.empty()) << argument;
-        EXPECT_TRUE(line.error.empty()) << argument;
+        const cli::Outcome outcome = parseCommandLine({argument}, &options);
+        EXPECT_EQ(outcome.kind, cli::Outcome::kPrint) << argument;
+        EXPECT_FALSE(outcome.text.empty()) << argument;
     }
-    EXPECT_NE(parseCommandLine({"--help"}).output.find("--window"), std::string::npos);
+    EXPECT_NE(parseCommandLine({"--help"}, &options).text.find("--window"), std::string::npos);
 }
 
 TEST(ShowOptionsTest, SceneListHasEveryScheduledSceneWithItsWindow) {

@@ -4,8 +4,10 @@
 #   show_smoke.sh SHOW [AUDIO_DRIVER [alone|damaged-volume]]
 # AUDIO_DRIVER defaults to SDL's silent "dummy"; "alone" runs a copy of the
 # show in an empty folder, without its shaders, music or noise volume, and
-# expects one line on stderr naming the three; "damaged-volume" gives that
-# copy a noise volume that is not one, which gets a line of its own.
+# expects one line on stderr naming the three and the places looked in;
+# "damaged-volume" gives that copy a noise volume that is not one, which gets
+# a line of its own. Outside the build tree the copy keeps its logs in the
+# state folder.
 set -u
 show=$1
 audio=${2:-dummy}
@@ -15,6 +17,7 @@ if [ -n "$folder_kind" ]; then
   folder=$(mktemp -d)
   cp "$show" "$folder/"
   show="$folder/$(basename "$show")"
+  export XDG_STATE_HOME="$folder/state"
   if [ "$folder_kind" = damaged-volume ]; then
     mkdir "$folder/GFX"
     echo "not a volume" > "$folder/GFX/GFX.DAT"
@@ -26,7 +29,7 @@ read -r number <&3
 trap 'code=$?; [ $code -ne 0 ] && { echo "stderr was:"; cat "$errors"; }
       kill $xvfb_pid 2>/dev/null; rm -f "$errors"; [ -n "${folder:-}" ] && rm -rf "$folder"; exit $code' EXIT
 export DISPLAY=":$number"
-SDL_AUDIODRIVER=$audio "$show" 2>"$errors" & show_pid=$!
+env -u VELTRANO_DATA_DIR SDL_AUDIODRIVER=$audio "$show" 2>"$errors" & show_pid=$!
 window=""
 for _ in $(seq 1 50); do
   window=$(xdotool search --name '^[0-9]+$' 2>/dev/null | head -n 1)
@@ -62,7 +65,13 @@ expect_errors() {
   [ $ok -eq 1 ] || { echo "stderr is not the expected lines"; exit 1; }
 }
 case "$folder_kind" in
-  alone) expect_errors '^data files not found beside the program \(in .*\): shaders\.cfg, GFX/GFX\.DAT, music\.mp3$' ;;
-  damaged-volume) expect_errors '^data files not found beside the program \(in .*\): shaders\.cfg, music\.mp3$' \
+  alone) expect_errors "^data files not found \\(looked in $folder, $(dirname "$folder")/share/veltrano\\): shaders\\.cfg, GFX/GFX\\.DAT, music\\.mp3\$" ;;
+  damaged-volume) expect_errors "^data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
                                 '^volume texture GFX/GFX\.DAT: ' ;;
 esac
+if [ -n "$folder_kind" ]; then
+  for log in shaders.log log.txt; do
+    [ -f "$folder/state/veltrano/$log" ] || { echo "$log is not in the state folder"; exit 1; }
+    [ ! -e "$folder/$log" ] || { echo "$log was written beside the copy"; exit 1; }
+  done
+fi

@@ -8,7 +8,6 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -46,14 +45,7 @@ struct Picture {
 void captureBackBuffer(void* user) {
     Picture& captured = *static_cast<Picture*>(user);
     frameTarget::size(&captured.width, &captured.height);
-    std::vector<uint8_t> rows(size_t(captured.width) * captured.height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, captured.width, captured.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    captured.pixels.resize(rows.size());
-    const size_t stride = size_t(captured.width) * 3;
-    for (int y = 0; y < captured.height; ++y)
-        std::memcpy(&captured.pixels[stride * y], &rows[stride * (captured.height - 1 - y)], stride);
+    captured.pixels = frameTarget::readBackBuffer(captured.width, captured.height);
 }
 
 // Draws one frame with `draw` and returns what it put in the back buffer.

@@ -16,10 +16,16 @@ std::vector<std::string> words(const std::string& line) {
     return list;
 }
 
+// The options of a command line that must be accepted.
+CaptureOptions accepted(const std::string& line) {
+    CaptureOptions options;
+    const cli::Outcome parsed = parseCaptureCommandLine(words(line), &options);
+    EXPECT_TRUE(parsed.run()) << line << ": " << parsed.text;
+    return options;
+}
+
 TEST(CaptureOptionsTest, DefaultsAreAWholeShowYouTubeFile) {
-    const ParsedCommandLine parsed = parseCaptureCommandLine(words("show.mp4"));
-    ASSERT_EQ(parsed.outcome, ParsedCommandLine::Outcome::Run) << parsed.message;
-    const CaptureOptions& o = parsed.options;
+    const CaptureOptions o = accepted("show.mp4");
     EXPECT_EQ(o.fps, 60);
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -45,11 +51,28 @@ TEST(CaptureOptionsTest, FormatsFollowTheExtensionAndCodec) {
         {"a.mkv --codec ffv1 --size 333x251", VideoCodec::Ffv1, AudioCodec::Flac, false},
     };
     for (const Case& c : cases) {
-        const ParsedCommandLine parsed = parseCaptureCommandLine(words(c.line));
-        ASSERT_EQ(parsed.outcome, ParsedCommandLine::Outcome::Run) << c.line << ": " << parsed.message;
-        EXPECT_EQ(parsed.options.video, c.video) << c.line;
-        EXPECT_EQ(parsed.options.audio, c.audio) << c.line;
-        if (c.video != VideoCodec::Png) EXPECT_EQ(parsed.options.mp4, c.mp4) << c.line;
+        const CaptureOptions options = accepted(c.line);
+        EXPECT_EQ(options.video, c.video) << c.line;
+        EXPECT_EQ(options.audio, c.audio) << c.line;
+        if (c.video != VideoCodec::Png) EXPECT_EQ(options.mp4, c.mp4) << c.line;
+    }
+}
+
+// --from and --to take the show's DemoTime notation, as veltrano --start does.
+TEST(CaptureOptionsTest, SectionsTakeMillisecondsClockTimesAndSceneNames) {
+    struct Case {
+        const char* line;
+        int64_t from, to;
+    } cases[] = {
+        {"a.mp4 --from 40000 --to 50000", 40000, 50000},
+        {"a.mp4 --from 0:40 --to 0:50.5", 40000, 50500},
+        {"a.mp4 --from clouds --to bump-tunnel", 40000, 50000},
+        {"a.mp4 --from end-card", 189000, 203000},
+    };
+    for (const Case& c : cases) {
+        const CaptureOptions options = accepted(c.line);
+        EXPECT_EQ(options.from, c.from) << c.line;
+        EXPECT_EQ(options.to, c.to) << c.line;
     }
 }
 
@@ -76,20 +99,24 @@ TEST(CaptureOptionsTest, FaultsGetAMessageNamingThem) {
         {"a.mp4 --preset quick", "--preset"},
         {"a.mp4 --from 5000 --to 5000", "--from"},
         {"a.mp4 --from -1", "--from"},
+        {"a.mp4 --from nosuchscene", "nosuchscene"},
         {"a.mp4 --to 300000", "--to"},
+        {"a.mp4 --to 3:24", "past the end"},
         {"a.mp4 --frobnicate", "--frobnicate"},
     };
     for (const Case& c : cases) {
-        const ParsedCommandLine parsed = parseCaptureCommandLine(words(c.line));
-        EXPECT_EQ(parsed.outcome, ParsedCommandLine::Outcome::Error) << c.line;
-        EXPECT_NE(parsed.message.find(c.named), std::string::npos) << c.line << ": " << parsed.message;
+        CaptureOptions options;
+        const cli::Outcome parsed = parseCaptureCommandLine(words(c.line), &options);
+        EXPECT_EQ(parsed.kind, cli::Outcome::kUsageError) << c.line;
+        EXPECT_NE(parsed.text.find(c.named), std::string::npos) << c.line << ": " << parsed.text;
     }
 }
 
 TEST(CaptureOptionsTest, HelpIsNotAnError) {
-    const ParsedCommandLine parsed = parseCaptureCommandLine(words("--help"));
-    EXPECT_EQ(parsed.outcome, ParsedCommandLine::Outcome::Help);
-    EXPECT_NE(parsed.message.find("--fps"), std::string::npos);
+    CaptureOptions options;
+    const cli::Outcome parsed = parseCaptureCommandLine(words("--help"), &options);
+    EXPECT_EQ(parsed.kind, cli::Outcome::kPrint);
+    EXPECT_NE(parsed.text.find("--fps"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
+#include "draw2d/frame_target.h"
 #include "shaderlib/shader_library.h"
 
 namespace test {
@@ -75,20 +76,10 @@ void TunnelGrottoTest::TearDown() {
 }
 
 std::vector<Rgb> readScreen() {
-    const int width = 800, height = 600;
-    std::vector<unsigned char> bytes(size_t(width) * height * 3);
-    GLint buffer = GL_BACK;
-    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-    glReadBuffer(GLenum(buffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    const std::vector<uint8_t> bytes = frameTarget::readBackBuffer(800, 600);
     std::vector<Rgb> pixels;
-    pixels.reserve(size_t(width) * height);
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &bytes[(size_t(y) * width + x) * 3];
-            pixels.push_back({p[0], p[1], p[2]});
-        }
+    pixels.reserve(bytes.size() / 3);
+    for (size_t i = 0; i < bytes.size(); i += 3) pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
     return pixels;
 }
 

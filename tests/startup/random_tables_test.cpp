@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
 #include "frame/demo_random.h"
 #include "frame/random_tables.h"
 

@@ -15,12 +15,9 @@ namespace test {
 bool openGlContext() {
     static const bool opened = [] {
         std::string error;
-        if (!platform::ensureDisplay(&error)) {
-            std::fprintf(stderr, "no display: %s\n", error.c_str());
-            return false;
-        }
-        frameState.setVirtualSize();
-        return glWindow.open({frameState.width(), frameState.height(), true, "veltrano test"}, false);
+        if (glWindow.openHeadless("veltrano test", &error)) return true;
+        std::fprintf(stderr, "no GL window: %s\n", error.c_str());
+        return false;
     }();
     return opened;
 }

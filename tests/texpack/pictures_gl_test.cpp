@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "assets/texture_bank.h"
+#include "draw2d/frame_target.h"
 #include "generators.h"
 #include "png_io.h"
 #include "shipped_pack.h"
@@ -23,16 +24,10 @@ constexpr int kWidth = 800, kHeight = 600;
 
 // Back buffer as floats, row 0 at the top of the screen.
 std::vector<texpack::Rgb> readScreen() {
-    std::vector<uint8_t> bytes(kWidth * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    const std::vector<uint8_t> bytes = frameTarget::readBackBuffer(kWidth, kHeight);
     std::vector<texpack::Rgb> screen(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = &bytes[((kHeight - 1 - y) * kWidth + x) * 3];
-            screen[y * kWidth + x] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-        }
-    }
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = {bytes[3 * i] / 255.0f, bytes[3 * i + 1] / 255.0f, bytes[3 * i + 2] / 255.0f};
     return screen;
 }
 

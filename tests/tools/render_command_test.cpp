@@ -21,8 +21,9 @@ TEST(RenderCommandTest, BadArgumentsAreUsageErrorsNamingTheProblem) {
     struct Case { const char* arguments; const char* named; } cases[] = {
         {"", "say what to render"},
         {"--time", "--time"},
-        {"--time -5 --out x.png", "-5 is too small"},
-        {"--time abc --out x.png", "'abc' is not a whole number"},
+        {"--time -5 --out x.png", "'-5' is neither a time"},
+        {"--time abc --out x.png", "'abc' is neither a time"},
+        {"--time 3:24 --out x.png", "past the end of the show"},
         {"--time 250000 --out x.png", "past the end of the show"},
         {"--time 99999999999999999999 --out x.png", "past the end of the show"},
         {"--time 10", "--out FILE.png is missing"},
@@ -52,8 +53,24 @@ TEST(RenderCommandTest, BadArgumentsAreUsageErrorsNamingTheProblem) {
 TEST(RenderCommandTest, HelpIsNotAnError) {
     RenderOptions options;
     const cli::Outcome outcome = parseRenderCommand({"--help"}, &options);
-    EXPECT_EQ(outcome.kind, cli::Outcome::kHelp);
+    EXPECT_EQ(outcome.kind, cli::Outcome::kPrint);
     EXPECT_NE(outcome.text.find("--fps"), std::string::npos);
+}
+
+// Times take the show's DemoTime notation, as veltrano --start does.
+TEST(RenderCommandTest, TimesAreMillisecondsClockTimesOrSceneNames) {
+    struct Case { const char* arguments; int64_t first, last; } cases[] = {
+        {"--time 65250 --out x.png", 65250, 65250},
+        {"--time 1:05.250 --out x.png", 65250, 65250},
+        {"--time bubbles --out x.png", 98000, 98000},
+        {"--from clouds --to 0:41 --step 500 --out-dir d", 40000, 41000},
+    };
+    for (const Case& c : cases) {
+        RenderOptions options;
+        ASSERT_TRUE(parseRenderCommand(split(c.arguments), &options).run()) << c.arguments;
+        EXPECT_EQ(options.frameTime(0), c.first) << c.arguments;
+        EXPECT_EQ(options.frameTime(options.frameCount() - 1), c.last) << c.arguments;
+    }
 }
 
 TEST(RenderCommandTest, RangesStepThroughTheirFramesInOrder) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/startup.h"
 #include "frame/random_tables.h"
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/startup.h"
 #include "assets/texture_bank.h"
 #include "frame/random_tables.h"
 #include "meshes/mesh_bank.h"

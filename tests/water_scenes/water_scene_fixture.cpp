@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/startup.h"
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"
 #include "draw2d/frame_target.h"
@@ -84,16 +83,10 @@ void clearTextureUnits() {
 
 }  // namespace
 
-Picture::Picture() : rgb_(size_t(frameState.width()) * frameState.height() * 3) {
-    GLint buffer = GL_BACK;
-    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-    glReadBuffer(GLenum(buffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameState.width(), frameState.height(), GL_RGB, GL_UNSIGNED_BYTE, rgb_.data());
-}
+Picture::Picture() : rgb_(frameTarget::readBackBuffer(frameState.width(), frameState.height())) {}
 
 Rgb Picture::at(int x, int y) const {
-    const size_t i = (size_t(frameState.height() - 1 - y) * frameState.width() + x) * 3;
+    const size_t i = (size_t(y) * frameState.width() + x) * 3;
     return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
 }
 

@@ -15,7 +15,7 @@
 #include "bwl/bwl_decoder.h"
 #include "bwl/bwl_encoder.h"
 #include "bwl/stream_info.h"
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "png_io.h"
 
 namespace {

@@ -1,13 +1,11 @@
 #include "capture_options.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <sstream>
 
+#include "platform/program_folders.h"
+#include "timeline/time_notation.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -22,11 +20,6 @@ std::string lowerExtension(const std::string& path) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return extension;
-}
-
-bool parseSize(const std::string& text, int* width, int* height) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &tail) == 2;
 }
 
 // The container and codecs follow the extension (or --png) and --codec.
@@ -58,7 +51,7 @@ std::string chooseFormat(bool png, const std::string& codec, CaptureOptions* opt
 }
 
 std::string checkPicture(const std::string& size, CaptureOptions* options) {
-    if (!parseSize(size, &options->width, &options->height))
+    if (!cli::parseSize(size, &options->width, &options->height))
         return "--size " + size + ": expected WIDTHxHEIGHT, e.g. 1920x1080";
     if (options->width < kMinWidth || options->height < kMinHeight || options->width > kMaxWidth ||
         options->height > kMaxHeight)
@@ -70,8 +63,6 @@ std::string checkPicture(const std::string& size, CaptureOptions* options) {
 
 std::string checkSection(bool toGiven, CaptureOptions* options) {
     if (!toGiven) options->to = kShowEndMs;
-    if (options->to > kShowEndMs)
-        return "--to " + std::to_string(options->to) + ": the show ends at " + std::to_string(kShowEndMs);
     if (options->from >= options->to)
         return "--from " + std::to_string(options->from) + " must lie before --to " + std::to_string(options->to);
     return "";
@@ -79,9 +70,8 @@ std::string checkSection(bool toGiven, CaptureOptions* options) {
 
 }  // namespace
 
-ParsedCommandLine parseCaptureCommandLine(const std::vector<std::string>& arguments) {
-    ParsedCommandLine parsed;
-    CaptureOptions& options = parsed.options;
+cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, CaptureOptions* parsed) {
+    CaptureOptions options;
     CLI::App app{"Captures the show to a video file with its soundtrack, frame by frame at a fixed frame rate.",
                  "veltrano-capture"};
     std::string size = "1920x1080", codec;
@@ -90,34 +80,24 @@ ParsedCommandLine parseCaptureCommandLine(const std::vector<std::string>& argume
     app.add_option("OUT", options.out, "output file (.mp4 or .mkv), or a folder with --png")->required();
     app.add_option("--fps", options.fps, "frames per second")->check(CLI::Range(1, 240))->capture_default_str();
     app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
-    app.add_option("--from", options.from, "first DemoTime, milliseconds")->check(CLI::NonNegativeNumber);
-    CLI::Option* to = app.add_option("--to", options.to, "DemoTime the capture stops before, milliseconds (default: the show's end)")
-                          ->check(CLI::NonNegativeNumber);
+    const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
+    app.add_option("--from", options.from, "first DemoTime: milliseconds, m:ss.mmm or a scene name")
+        ->type_name("TIME")
+        ->transform(showTime);
+    CLI::Option* to = app.add_option("--to", options.to, "DemoTime the capture stops before (default: the show's end)")
+                          ->type_name("TIME")
+                          ->transform(showTime);
     app.add_option("--codec", codec, "video codec: h264 (.mp4, .mkv) or ffv1 (.mkv, lossless, the default there)");
     app.add_option("--crf", options.crf, "H.264 quality, 0 (lossless) to 51")->check(CLI::Range(0, 51))->capture_default_str();
     app.add_option("--preset", options.preset, "H.264 speed preset")->check(CLI::IsMember(kPresets))->capture_default_str();
     app.add_flag("--png", png, "write numbered PNG frames and soundtrack.wav into the folder OUT");
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        parsed.outcome = ParsedCommandLine::Outcome::Help;
-        parsed.message = app.help();
-        return parsed;
-    } catch (const CLI::ParseError& e) {
-        parsed.message = e.what();
-        return parsed;
-    }
+    app.footer(program_folders::kHelpText);
+    const cli::Outcome outcome = cli::parse(app, arguments);
+    if (!outcome.run()) return outcome;
     for (const std::string& problem : {chooseFormat(png, codec, &options), checkPicture(size, &options),
-                                       checkSection(to->count() > 0, &options)}) {
-        if (problem.empty()) continue;
-        parsed.message = problem;
-        return parsed;
-    }
-    if (app.count("--crf") && options.video != VideoCodec::H264) {
-        parsed.message = "--crf applies only to H.264";
-        return parsed;
-    }
-    parsed.outcome = ParsedCommandLine::Outcome::Run;
-    return parsed;
+                                       checkSection(to->count() > 0, &options)})
+        if (!problem.empty()) return cli::usageError(problem);
+    if (app.count("--crf") && options.video != VideoCodec::H264) return cli::usageError("--crf applies only to H.264");
+    *parsed = options;
+    return {};
 }

@@ -1,10 +1,13 @@
 // veltrano-capture's command line: arguments in, the capture's options or a
-// message out. Pure (no files touched), so a table of cases tests it.
-// Depends on CLI11.
+// cli::Outcome (help to print, or the message naming what is wrong) out.
+// Pure (no files touched), so a table of cases tests it. Depends on CLI11,
+// the command-line shapes of cli/ and the DemoTime notation.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "cli/command_line.h"
 
 enum class VideoCodec { H264, Ffv1, Png };
 enum class AudioCodec { Aac, Flac, Wav };
@@ -21,10 +24,5 @@ struct CaptureOptions {
     std::string preset;           // libx264's speed preset
 };
 
-struct ParsedCommandLine {
-    enum class Outcome { Run, Help, Error } outcome = Outcome::Error;
-    CaptureOptions options;
-    std::string message;          // the help text, or what is wrong
-};
-
-ParsedCommandLine parseCaptureCommandLine(const std::vector<std::string>& arguments);
+// Fills *options from the arguments (without the program's name).
+cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, CaptureOptions* options);

@@ -1,6 +1,6 @@
 // veltrano-capture: the show to a video file with its soundtrack, every
 // frame at a fixed frame rate however long it takes to draw.
-//   veltrano-capture OUT.mp4 [--fps N] [--size WxH] [--from MS --to MS] [--crf N] [--preset P]
+//   veltrano-capture OUT.mp4 [--fps N] [--size WxH] [--from TIME --to TIME] [--crf N] [--preset P]
 //   veltrano-capture OUT.mkv [--codec ffv1|h264] ...
 //   veltrano-capture FOLDER --png ...
 // Exit status: 0 done, 1 failed, 2 bad arguments, 128 + the signal when
@@ -72,16 +72,16 @@ std::string prepareOutputPlace(const CaptureOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedCommandLine parsed = parseCaptureCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (parsed.outcome == ParsedCommandLine::Outcome::Help) {
-        std::fputs(parsed.message.c_str(), stdout);
+    CaptureOptions options;
+    const cli::Outcome parsed = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
+    if (parsed.kind == cli::Outcome::kPrint) {
+        std::fputs(parsed.text.c_str(), stdout);
         return 0;
     }
-    if (parsed.outcome == ParsedCommandLine::Outcome::Error) {
-        std::fprintf(stderr, "veltrano-capture: %s\nRun with --help for more information.\n", parsed.message.c_str());
+    if (!parsed.run()) {
+        std::fprintf(stderr, "veltrano-capture: %s\nRun with --help for more information.\n", parsed.text.c_str());
         return 2;
     }
-    CaptureOptions options = parsed.options;
     if (const std::string problem = prepareOutputPlace(options); !problem.empty()) return fail(problem);
     options.out = std::filesystem::absolute(options.out).string();
     catchInterruptions();

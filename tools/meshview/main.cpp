@@ -12,18 +12,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets/texture_bank.h"
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
-#include "platform/platform.h"
 #include "png_io.h"
 #include "timeline/gl_window.h"
 
@@ -159,18 +157,6 @@ void drawView(int mesh, const View& view, const MeshBounds& bounds, bool inside,
     glDisable(GL_CULL_FACE);
 }
 
-png::Image readBack() {
-    const int w = frameState.width(), h = frameState.height();
-    std::vector<uint8_t> rows(size_t(w) * h * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    png::Image image{w, h, 3, std::vector<uint8_t>(rows.size())};
-    const size_t stride = size_t(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(&image.pixels[stride * y], &rows[stride * (h - 1 - y)], stride);
-    return image;
-}
-
 // Every mesh name of the loaded pack, one per line, or joined by ", ".
 std::string meshNames(const char* separator) {
     std::string names;
@@ -206,13 +192,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
-    if (!platform::ensureDisplay(&error)) {
+    if (!glWindow.openHeadless("veltrano meshview", &error)) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-        return 1;
-    }
-    frameState.setVirtualSize();
-    if (!glWindow.open({frameState.width(), frameState.height(), true, "veltrano meshview"}, false)) {
-        std::fprintf(stderr, "%s: cannot open a GL window\n", program);
         return 1;
     }
     std::vector<uint8_t> textures = readFile(options.textures);
@@ -237,7 +218,9 @@ int main(int argc, char** argv) {
     }
     glFinish();
     frameTarget::restoreViewport();
-    if (!png::write(options.output, readBack(), &error)) {
+    const png::Image picture{frameState.width(), frameState.height(), 3,
+                             frameTarget::readBackBuffer(frameState.width(), frameState.height())};
+    if (!png::write(options.output, picture, &error)) {
         std::fprintf(stderr, "veltrano-meshview: %s\n", error.c_str());
         return 1;
     }

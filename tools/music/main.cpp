@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "mp3_encoder.h"
 #include "preview.h"
 #include "renderer.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "noise_volume.h"
 
 int main(int argc, char** argv) {

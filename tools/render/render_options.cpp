@@ -2,16 +2,19 @@
 
 #include <cstdio>
 
+#include "platform/program_folders.h"
+#include "timeline/time_notation.h"
 #include "timeline/timeline.h"
 
 namespace {
 
 constexpr char kDescription[] =
     "Renders frames of the show, headless, into 800 x 600 PNG files.\n"
-    "  veltrano-render --time MS --out FILE.png\n"
-    "  veltrano-render --from MS --to MS (--step MS | --fps N) --out-dir DIR\n"
+    "  veltrano-render --time TIME --out FILE.png\n"
+    "  veltrano-render --from TIME --to TIME (--step MS | --fps N) --out-dir DIR\n"
     "  veltrano-render --loading-screen --out FILE.png\n"
-    "Times are DemoTimes in milliseconds, 0 to 203000 (the end of the show).\n"
+    "Times are DemoTimes, 0 to 203000 ms (the end of the show): milliseconds,\n"
+    "m:ss.mmm or a scene's name (its start; veltrano --list-scenes names them).\n"
     "A range writes DIR/frame-000001.png, frame-000002.png, ... in order,\n"
     "ready for an image-sequence reader.";
 
@@ -61,11 +64,11 @@ int64_t RenderOptions::frameTime(int64_t index) const {
 
 cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options) {
     CLI::App app(kDescription, "veltrano-render");
-    const std::string pastEnd = "is past the end of the show (" + std::to_string(kShowEndMs) + " ms)";
-    const CLI::Validator showTime = cli::wholeNumber(0, kShowEndMs, pastEnd);
-    app.add_option("--time", options->time, "render the frame at MS")->check(showTime);
-    app.add_option("--from", options->from, "first frame of a range, MS")->check(showTime);
-    app.add_option("--to", options->to, "last frame of a range (inclusive), MS")->check(showTime);
+    app.footer(program_folders::kHelpText);
+    const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
+    app.add_option("--time", options->time, "render the frame at TIME")->type_name("TIME")->transform(showTime);
+    app.add_option("--from", options->from, "first frame of a range, TIME")->type_name("TIME")->transform(showTime);
+    app.add_option("--to", options->to, "last frame of a range (inclusive), TIME")->type_name("TIME")->transform(showTime);
     app.add_option("--step", options->step, "milliseconds between a range's frames")
         ->check(cli::wholeNumber(1, kShowEndMs));
     app.add_option("--fps", options->fps, "frames per second of a range (instead of --step)")

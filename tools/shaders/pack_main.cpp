@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "shader_pack.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
@@ -428,19 +427,8 @@ void renderView(const View& view, ShaderLibrary& library, const ViewTextures& te
 }
 
 png::Image captureScreen() {
-    png::Image image;
-    image.width = frameState.width();
-    image.height = frameState.height();
-    image.channels = 3;
-    const size_t stride = size_t(image.width) * 3;
-    std::vector<uint8_t> rows(stride * image.height);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    image.pixels.resize(rows.size());
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&image.pixels[stride * y], &rows[stride * (image.height - 1 - y)], stride);
-    return image;
+    const int w = frameState.width(), h = frameState.height();
+    return {w, h, 3, frameTarget::readBackBuffer(w, h)};
 }
 
 }  // namespace shaderviews

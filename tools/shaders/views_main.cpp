@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "command_line.h"
-#include "frame/frame_state.h"
-#include "platform/platform.h"
+#include "cli/command_line.h"
 #include "shader_views.h"
 #include "timeline/gl_window.h"
 
@@ -52,13 +50,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path outDir = std::filesystem::absolute(options.outDir);
     std::filesystem::current_path(options.runDir);
     std::string error;
-    if (!platform::ensureDisplay(&error)) {
+    if (!glWindow.openHeadless("veltrano shader views", &error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-        return 1;
-    }
-    frameState.setVirtualSize();
-    if (!glWindow.open({frameState.width(), frameState.height(), true, "veltrano shader views"}, false)) {
-        std::fprintf(stderr, "%s: cannot open a GL window\n", kProgram);
         return 1;
     }
     const bool allLoaded = shaderLibrary.init();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "contact_sheet.h"
 #include "decoded_image.h"
 #include "pack_builder.h"

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cmath>
@@ -14,13 +14,18 @@ std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+std::string versionLine(const std::string& program) { return program + " " + VELTRANO_VERSION; }
+
 Outcome parse(CLI::App& app, const std::vector<std::string>& args) {
+    app.set_version_flag("--version", versionLine(app.get_name()));
     // CLI11 consumes a vector from its back.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return {Outcome::kHelp, app.help()};
+        return {Outcome::kPrint, app.help()};
+    } catch (const CLI::CallForVersion&) {
+        return {Outcome::kPrint, versionLine(app.get_name()) + "\n"};
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
@@ -42,7 +47,7 @@ Outcome failure(const std::string& problem) { return {Outcome::kFailure, problem
 
 int finish(const std::string& program, const Outcome& outcome) {
     switch (outcome.kind) {
-        case Outcome::kHelp:
+        case Outcome::kPrint:
             std::fputs(outcome.text.c_str(), stdout);
             return 0;
         case Outcome::kUsageError:
@@ -81,6 +86,44 @@ CLI::Validator realNumber(double lo, double hi) {
             return "";
         },
         "[" + range + "]");
+}
+
+CLI::Validator parsedNumber(NumberParser parse) {
+    return CLI::Validator(
+        [parse](std::string& text) -> std::string {
+            int64_t value = 0;
+            std::string reason;
+            if (!parse(text, &value, &reason)) return reason;
+            text = std::to_string(value);
+            return "";
+        },
+        "");
+}
+
+namespace {
+
+// One to five digits, the whole of `text`.
+bool parseSide(std::string_view text, int* side) {
+    if (text.empty() || text.size() > 5) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    *side = value;
+    return true;
+}
+
+}  // namespace
+
+bool parseSize(std::string_view text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w, h;
+    if (!parseSide(text.substr(0, x), &w) || !parseSide(text.substr(x + 1), &h)) return false;
+    *width = w;
+    *height = h;
+    return true;
 }
 
 std::string fileOutputProblem(const std::string& path) {
