@@ -36,8 +36,8 @@ void afterFrame(void* user) {
 }  // namespace
 
 SectionFrames sectionFrames(const CaptureOptions& options) {
-    const FrameGrid grid{options.fps};
-    return {grid.firstFrameAtOrAfter(options.from), grid.firstFrameAtOrAfter(options.to)};
+    const SectionFrames whole = framesBetween(FrameGrid{options.fps}, options.from, options.to);
+    return options.segment() ? partOf(whole, options.part, options.parts) : whole;
 }
 
 bool openCaptureEngine(std::string* error) {
