@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The show's viewer options on a private X server:
-#  1. --window 640x480 opens a 640 x 480 window; Space pauses: the status
-#     lines (--verbose) keep counting frames while DemoTime stands still,
-#     and so does the title; F and Alt+Enter toggle between the window and
-#     the whole 1024 x 768 screen and back; Escape ends the show with
-#     status 0.
+#  1. --display 1 on the one screen there is exits 2 naming the displays;
+#     --window 640x480 --display 0 opens a 640 x 480 window; Space pauses:
+#     the status lines (--verbose) keep counting frames while DemoTime
+#     stands still, and so does the title; F and Alt+Enter toggle between
+#     the window and the whole 1024 x 768 screen and back; Escape ends the
+#     show with status 0. (The other keys: viewer_keys_test.cpp.)
 #  2. --start 3:22 --loop starts a second before the end and goes on from
 #     0 instead of quitting.
 #  3. Bad options and values exit 2 with a message.
@@ -62,7 +63,14 @@ wait_for_geometry() {
 }
 field() { echo "$1" | sed -n "s/.* $2 \([0-9]*\).*/\1/p"; }
 
-"$show" --window 640x480 --verbose 2>"$log" & pid=$!
+# One screen: --display 1 names the displays there are and exits 2 before
+# opening a window; --display 0 is the one there is.
+message=$("$show" --window --display 1 2>&1 >/dev/null); status=$?
+[ $status -eq 2 ] || fail "--display 1 on one screen: exit status $status, not 2"
+case "$message" in *"--display 1: there is 1 display (0 to 0)"*) ;; *) fail "--display 1: '$message'" ;; esac
+echo "--display 1 -> $message"
+
+"$show" --window 640x480 --display 0 --verbose 2>"$log" & pid=$!
 frame_count_window || fail "the title never became a frame count"
 [ "$(geometry_of)" = 640x480 ] || fail "window is $(geometry_of), not 640x480"
 wait_for_status "" || fail "the show never reported its DemoTime"
