@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -146,14 +147,14 @@ TEST(SegmentJoinTest, AnInterruptedSegmentLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
-// A copy of `in` with one of its own tags set to `value`.
-void retag(const std::string& in, const std::string& out, const char* tag, const char* value) {
+// A copy of `in` with some of its own tags set to new values.
+void retag(const std::string& in, const std::string& out, const std::vector<std::pair<const char*, const char*>>& tags) {
     AVFormatContext* input = nullptr;
     ASSERT_EQ(avformat_open_input(&input, in.c_str(), nullptr, nullptr), 0);
     AVFormatContext* output = nullptr;
     ASSERT_GE(avformat_alloc_output_context2(&output, nullptr, "matroska", out.c_str()), 0);
     av_dict_copy(&output->metadata, input->metadata, 0);
-    av_dict_set(&output->metadata, tag, value, 0);
+    for (const auto& [tag, value] : tags) av_dict_set(&output->metadata, tag, value, 0);
     AVStream* stream = avformat_new_stream(output, nullptr);
     avcodec_parameters_copy(stream->codecpar, input->streams[0]->codecpar);
     stream->time_base = input->streams[0]->time_base;
@@ -183,16 +184,18 @@ protected:
             const char* name;
             const char* options;
         } others[] = {
-            {"section", " --size 320x240 --fps 10 --from 62100 --to 62400 --segment 2/3"},
-            {"fps", " --size 320x240 --fps 12 --from 62000 --to 62300 --segment 2/3"},
             {"size", " --size 322x240 --fps 10 --from 62000 --to 62300 --segment 2/3"},
             {"codec", " --size 320x240 --fps 10 --from 62000 --to 62300 --segment 2/3 --codec h264"},
-            {"parts", " --size 320x240 --fps 10 --from 62000 --to 62300 --segment 2/2"},
             {"whole", " --size 320x240 --fps 10 --from 62000 --to 62100"},
         };
         for (const auto& other : others) ASSERT_EQ(capture(file(other.name) + other.options).status, 0) << other.name;
-        retag(parts_[1], file("build"), "VELTRANO_BUILD", "veltrano 0.9, assets 0123456789abcdef");
-        retag(parts_[1], file("tampered"), "VELTRANO_SIZE", "640x480");
+        // Parts of other captures whose pictures could be the same: their
+        // labels (with the frames such a part covers) tell them apart.
+        retag(parts_[1], file("section"), {{"VELTRANO_SECTION", "62100-62400"}, {"VELTRANO_FRAMES", "622-623"}});
+        retag(parts_[1], file("fps"), {{"VELTRANO_FPS", "12"}, {"VELTRANO_FRAMES", "745-746"}});
+        retag(parts_[1], file("parts"), {{"VELTRANO_SEGMENT", "2/2"}, {"VELTRANO_FRAMES", "621-623"}});
+        retag(parts_[1], file("build"), {{"VELTRANO_BUILD", "veltrano 0.9, assets 0123456789abcdef"}});
+        retag(parts_[1], file("tampered"), {{"VELTRANO_SIZE", "640x480"}});
         std::ofstream(folder_ + "/notes.mkv") << "not a film\n";
         const uintmax_t size = fs::file_size(parts_[1]);
         fs::copy_file(parts_[1], folder_ + "/cut.mkv");
