@@ -49,7 +49,7 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
     int64_t written = 0;
     while (written < count && !stop_request::requested()) {
         const int64_t time = options.frameTime(written);
-        if (written == 0) playPreRoll(time);
+        if (written == 0) playPreRoll(time, options.carryGrid());
         if (!writeFrame(folder + "/" + cli::frameFileName(written), renderer.renderFrame(time))) {
             std::fprintf(stderr, "%s: stopped after %lld of %lld frames; %s\n", kProgram,
                          static_cast<long long>(written), static_cast<long long>(count),
