@@ -10,7 +10,9 @@
 // drawing threads' in the same passes, which the machine's drift between
 // passes cannot move.
 //
-//   build/bench/capture/capture_overhead [FROM_MS TO_MS [WxH ...] [--preset P | --crf N ...]]
+//   build/bench/capture/capture_overhead [--from TIME --to TIME] [--size WxH ...] [--preset P] [--crf N]
+// SIGINT or SIGTERM stops it after the frame in hand (exit status 130 or
+// 143), its scratch video removed.
 #include <time.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ extern "C" {
 #include "capture_options.h"
 #include "capture_pipeline.h"
 #include "capture_session.h"
+#include "program/stop_request.h"
 #include "soundtrack.h"
 
 namespace {
@@ -75,7 +78,6 @@ struct Run {
 
 // One pass over the section, drawn alone or captured.
 Run measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool capture) {
-    const std::atomic<int> never{0};
     std::string error;
     CapturePipeline pipeline;
     if (capture && !pipeline.start(options, soundtrack, sectionFrames(options), &error)) {
@@ -84,7 +86,7 @@ Run measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool ca
     }
     const Clock::time_point start = Clock::now();
     const double cpuStart = cpuSeconds(), drawingStart = drawingCpuSeconds();
-    const int64_t frames = captureSection(options, capture ? &pipeline : nullptr, never, nullptr, &error);
+    const int64_t frames = captureSection(options, capture ? &pipeline : nullptr, nullptr, &error);
     if (capture && !pipeline.finish(&error)) std::fprintf(stderr, "capture_overhead: %s\n", error.c_str());
     return {frames, std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpuStart,
             drawingCpuSeconds() - drawingStart};
@@ -92,53 +94,74 @@ Run measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool ca
 
 // A first pass, not counted, brings the machine to the speed it keeps under
 // load; then drawn, captured, captured, drawn, so that a machine whose speed
-// drifts over the minutes this takes weighs on both sides alike.
-void measureBoth(const CaptureOptions& options, const Soundtrack* soundtrack, Run* render, Run* capture) {
+// drifts over the minutes this takes weighs on both sides alike. False when
+// a stop request cut the passes short.
+bool measureBoth(const CaptureOptions& options, const Soundtrack* soundtrack, Run* render, Run* capture) {
     measure(options, soundtrack, false);
-    for (bool captured : {false, true, true, false})
+    for (bool captured : {false, true, true, false}) {
+        if (stop_request::requested()) return false;
         (captured ? capture : render)->add(measure(options, soundtrack, captured));
+    }
+    return !stop_request::requested();
+}
+
+struct Settings {
+    std::string from = "40000", to = "50000";
+    std::vector<std::string> sizes = {"800x600", "1920x1080"};
+    std::vector<std::string> encoder;  // --preset P, --crf N as given
+};
+
+cli::Outcome parseArguments(const std::vector<std::string>& args, Settings* settings) {
+    CLI::App app("What capturing costs over drawing alone: a section of the show drawn alone and captured to an\n"
+                 ".mp4 with the default settings, at each size; a few minutes per size.",
+                 "capture_overhead");
+    std::string preset, crf;
+    app.add_option("--from", settings->from, "first DemoTime of the section")->capture_default_str();
+    app.add_option("--to", settings->to, "DemoTime the section ends at, not included")->capture_default_str();
+    app.add_option("--size", settings->sizes, "picture sizes WIDTHxHEIGHT")->capture_default_str();
+    app.add_option("--preset", preset, "H.264 speed preset of the captures");
+    app.add_option("--crf", crf, "H.264 quality of the captures");
+    const cli::Outcome parsed = cli::parse(app, args);
+    if (!preset.empty()) settings->encoder.insert(settings->encoder.end(), {"--preset", preset});
+    if (!crf.empty()) settings->encoder.insert(settings->encoder.end(), {"--crf", crf});
+    return parsed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string from = argc > 2 ? argv[1] : "40000", to = argc > 2 ? argv[2] : "50000";
-    std::vector<std::string> sizes, settings;
-    for (int i = 3; i < argc; ++i) {
-        if (argv[i][0] == '-' && i + 1 < argc) {
-            settings.insert(settings.end(), {argv[i], argv[i + 1]});
-            ++i;
-        } else {
-            sizes.push_back(argv[i]);
-        }
-    }
-    if (sizes.empty()) sizes = {"800x600", "1920x1080"};
-    if (chdir(VELTRANO_RUN_DIR) != 0) return 1;
-    av_log_set_level(AV_LOG_ERROR);
-    Soundtrack soundtrack;
-    std::string error;
-    if (!loadSoundtrack("music.mp3", &soundtrack, &error) || !openCaptureEngine(&error)) {
-        std::fprintf(stderr, "capture_overhead: %s\n", error.c_str());
-        return 1;
-    }
+    constexpr char kProgram[] = "capture_overhead";
+    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
+    Settings settings;
+    const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &settings);
+    if (!outcome.run()) return cli::finish(kProgram, outcome);
     const std::string out = "/tmp/capture_overhead-" + std::to_string(getpid()) + ".mp4";
-    std::string described;
-    for (const std::string& setting : settings) described += " " + setting;
-    std::printf("section %s-%s ms at 60 fps, .mp4 with default settings%s\n", from.c_str(), to.c_str(), described.c_str());
-    std::printf("%-10s %11s %12s %9s %14s %15s %9s %9s\n", "size", "render fps", "capture fps", "overhead",
-                "render cpu ms", "capture cpu ms", "overhead", "workers");
-    for (const std::string& size : sizes) {
-        std::vector<std::string> arguments = {out, "--size", size, "--from", from, "--to", to};
-        arguments.insert(arguments.end(), settings.begin(), settings.end());
+    // Every capture's arguments are checked before the minutes of measuring.
+    std::vector<CaptureOptions> runs;
+    for (const std::string& size : settings.sizes) {
+        std::vector<std::string> arguments = {out, "--size", size, "--from", settings.from, "--to", settings.to};
+        arguments.insert(arguments.end(), settings.encoder.begin(), settings.encoder.end());
         CaptureOptions options;
         const cli::Outcome parsed = parseCaptureCommandLine(arguments, &options);
-        if (!parsed.run()) {
-            std::fprintf(stderr, "capture_overhead: %s\n", parsed.text.c_str());
-            return 1;
-        }
+        if (!parsed.run()) return cli::finish(kProgram, parsed);
+        runs.push_back(options);
+    }
+    if (chdir(VELTRANO_RUN_DIR) != 0) return cli::finish(kProgram, cli::failure("cannot enter " VELTRANO_RUN_DIR));
+    av_log_set_level(AV_LOG_QUIET);
+    Soundtrack soundtrack;
+    std::string error;
+    if (loadSoundtrack("music.mp3", &soundtrack, &error) != SoundtrackLoad::kLoaded || !openCaptureEngine(&error))
+        return cli::finish(kProgram, cli::failure(error));
+    std::string described;
+    for (const std::string& setting : settings.encoder) described += " " + setting;
+    std::printf("section %s-%s ms at 60 fps, .mp4 with default settings%s\n", settings.from.c_str(),
+                settings.to.c_str(), described.c_str());
+    std::printf("%-10s %11s %12s %9s %14s %15s %9s %9s\n", "size", "render fps", "capture fps", "overhead",
+                "render cpu ms", "capture cpu ms", "overhead", "workers");
+    for (size_t i = 0; i < runs.size(); ++i) {
         Run render, capture;
-        measureBoth(options, &soundtrack, &render, &capture);
-        std::printf("%-10s %11.2f %12.2f %7.1f %% %14.1f %15.1f %7.1f %% %7.1f %%\n", size.c_str(),
+        if (!measureBoth(runs[i], &soundtrack, &render, &capture)) break;
+        std::printf("%-10s %11.2f %12.2f %7.1f %% %14.1f %15.1f %7.1f %% %7.1f %%\n", settings.sizes[i].c_str(),
                     render.framesPerSecond(), capture.framesPerSecond(),
                     (render.framesPerSecond() / capture.framesPerSecond() - 1) * 100, render.cpuMillisecondsPerFrame(),
                     capture.cpuMillisecondsPerFrame(),
@@ -147,5 +170,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::remove(out.c_str());
-    return 0;
+    if (!stop_request::requested()) return 0;
+    std::fprintf(stderr, "%s: interrupted by %s; the sizes above were measured\n", kProgram,
+                 stop_request::signalName());
+    return stop_request::exitStatus();
 }

@@ -1,17 +1,17 @@
-// veltrano: the show.
+// veltrano: the show. SIGINT and SIGTERM end it as Escape does, but with
+// the status 128 + the signal.
 #include <cstdio>
 
 #include "app/main_loop.h"
 #include "app/show_options.h"
+#include "program/stop_request.h"
 
 int main(int argc, char** argv) {
+    constexpr char kProgram[] = "veltrano";
+    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
     ShowOptions options;
     const cli::Outcome outcome = parseCommandLine(cli::arguments(argc, argv), &options);
-    switch (outcome.kind) {
-        case cli::Outcome::kRun: break;
-        case cli::Outcome::kPrint: std::fputs(outcome.text.c_str(), stdout); return 0;
-        default: std::fprintf(stderr, "veltrano: %s", outcome.text.c_str()); return 2;
-    }
-    if (!enterProgramFolder()) std::fprintf(stderr, "cannot enter the program's folder\n");
+    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
     return runShow(options);
 }

@@ -18,6 +18,7 @@
 #include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/program_folders.h"
+#include "program/stop_request.h"
 #include "timeline/gl_window.h"
 #include "timeline/random_draws.h"
 #include "timeline/scene_windows.h"
@@ -141,6 +142,15 @@ void warnWithoutMultisampling(int wanted) {
         std::fprintf(stderr, "veltrano: --msaa %d: no such visual here; drawing with %d samples\n", wanted, samples);
 }
 
+// 0 after Escape or a close; after SIGINT or SIGTERM, a line that says
+// where the show was and 128 + the signal.
+int stoppedBySignal() {
+    if (!stop_request::requested()) return 0;
+    std::fprintf(stderr, "veltrano: stopped by %s at DemoTime %s\n", stop_request::signalName(),
+                 formatDemoTime(frameState.frameTime).c_str());
+    return stop_request::exitStatus();
+}
+
 }  // namespace
 
 int runShow(const ShowOptions& options) {
@@ -154,10 +164,10 @@ int runShow(const ShowOptions& options) {
     const ScopedBeforeSwap viewerStep([](void* user) { static_cast<Viewer*>(user)->finishFrame(); }, &viewer);
     while (glWindow.running) {
         const platform::Events events = platform::pumpEvents();
-        if (events.escapePressed || events.closeRequested) {
+        if (events.escapePressed || events.closeRequested || stop_request::requested()) {
             glWindow.destroy();
             musicPlayer.stop();
-            return 0;
+            return stoppedBySignal();
         }
         if (glWindow.contextReady != 1) continue;
         if (events.resized) frameTarget::restoreViewport();

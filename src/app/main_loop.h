@@ -1,6 +1,6 @@
 // The show's main loop and the steps the offline renderer shares with it.
 // Depends on the window, the clock, the timeline and schedule, the start-up,
-// the viewer's transport and overlay, and the music player.
+// the viewer's transport and overlay, the music player and the stop request.
 #pragma once
 #include <cstdint>
 
@@ -8,9 +8,9 @@
 
 struct ShowOptions;
 
-// Runs the show in its window until Escape, a close request or the end of
-// the timeline (unless it loops), with the viewer's keys; returns the
-// process exit status.
+// Runs the show in its window until Escape, a close request, a stop request
+// (SIGINT, SIGTERM) or the end of the timeline (unless it loops), with the
+// viewer's keys; returns the process exit status.
 int runShow(const ShowOptions& options);
 
 // Changes the working directory to the show's data folder (beside the

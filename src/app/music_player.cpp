@@ -6,9 +6,14 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "assets/data_files.h"
+#include "assets/mp3_frames.h"
 
 MusicPlayer musicPlayer;
 
@@ -36,6 +41,15 @@ void silenceAlsaErrors() {
     if (setHandler) setHandler(ignoreAlsaError);
 }
 
+// What is wrong with the soundtrack's frames, or "" (also when it cannot
+// be read: a missing file is the data-file check's to report).
+std::string soundtrackProblem(const char* fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return "";
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return mp3::checkStream(bytes.data(), bytes.size()).problem;
+}
+
 }  // namespace
 
 void MusicPlayer::play(const char* fileName) {
@@ -46,6 +60,10 @@ void MusicPlayer::play(const char* fileName) {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
         return reportSilence("the audio output cannot be opened", Mix_GetError());
     open_ = true;
+    // A damaged file would make the decoder print its own notes while it
+    // plays: it is told in our one line and not played.
+    if (const std::string problem = soundtrackProblem(fileName); !problem.empty())
+        return data_files::reportDamage(std::string("soundtrack ") + fileName + ": " + problem);
     music = Mix_LoadMUS(fileName);
     if (!music) return reportSilence("cannot play the soundtrack", Mix_GetError(), fileName);
     if (Mix_PlayMusic(music, -1) != 0) reportSilence("cannot start the soundtrack", Mix_GetError());

@@ -1,9 +1,10 @@
 // MusicPlayer: starts the soundtrack file from its beginning, looping, in
 // SDL_mixer's audio thread, and stops all output when the window goes away.
 // The picture never waits for it and never reads its position; without a
-// device or a file the show runs silently with the same timing. A viewer's
-// pause and jumps pause it and move it to the picture's DemoTime. Depends
-// on SDL_mixer and the data-file report.
+// device or a file the show runs silently with the same timing, and a
+// damaged file (its frames checked first) is reported and not played. A
+// viewer's pause and jumps pause it and move it to the picture's DemoTime.
+// Depends on SDL_mixer, the MP3 frame check and the data-file report.
 #pragma once
 #include <cstdint>
 

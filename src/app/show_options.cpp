@@ -22,17 +22,8 @@ constexpr const char* kKeysHelp =
     "  Tab                         information: DemoTime, scene, frames per second,\n"
     "                              frame time\n";
 
-bool parseWindowSize(const std::string& text, int* width, int* height, std::string* reason) {
-    if (!cli::parseSize(text, width, height)) {
-        *reason = "expected WIDTHxHEIGHT, e.g. 1024x768, not '" + text + "'";
-        return false;
-    }
-    if (*width < 1 || *height < 1 || *width > kMaxWindowSide || *height > kMaxWindowSide) {
-        *reason = "each side must be 1 to " + std::to_string(kMaxWindowSide) + " pixels, not " + text;
-        return false;
-    }
-    return true;
-}
+constexpr cli::SizeLimits kWindowSizes{1, 1, kMaxWindowSide, kMaxWindowSide, "1024x768"};
+constexpr int kMaxDisplay = 63;
 
 }  // namespace
 
@@ -51,7 +42,6 @@ std::string sceneList() {
 cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOptions* parsed) {
     ShowOptions options;
     CLI::App app("The veltrano show: full screen from start to end, Escape quits.", "veltrano");
-    app.set_version_flag("--version", cli::versionLine("veltrano"));
     app.footer(std::string(kKeysHelp) + "\n" + program_folders::kHelpText);
     std::string window, vsync;
     bool fullscreen = false, listScenes = false, noMusic = false;
@@ -62,13 +52,15 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
             ->check(CLI::Validator(
                 [&options](std::string& text) {
                     std::string reason;
-                    return parseWindowSize(text, &options.windowWidth, &options.windowHeight, &reason) ? "" : reason;
+                    return cli::parseSize(text, kWindowSizes, &options.windowWidth, &options.windowHeight, &reason)
+                               ? ""
+                               : reason;
                 },
                 ""));
     CLI::Option* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Full screen (the default)");
     windowOption->excludes(fullscreenOption);
     app.add_option("--display", options.display, "The monitor to show on, counted from 0")
-        ->check(CLI::NonNegativeNumber);
+        ->check(cli::wholeNumber(0, kMaxDisplay));
     app.add_option("--vsync", vsync, "Wait for the display's refresh before each frame (default off)")
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--msaa", options.msaa, "Samples per pixel for anti-aliasing: 0, 2, 4 or 8")
@@ -80,17 +72,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
     app.add_flag("--loop", options.loop, "Start again at the end instead of quitting");
     app.add_flag("--no-music", noMusic, "Show without the soundtrack");
     app.add_flag("--verbose", options.verbose, "A status line on stderr every second (frames, DemoTime, music position)");
-
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        return {cli::Outcome::kPrint, app.help()};
-    } catch (const CLI::CallForVersion&) {
-        return {cli::Outcome::kPrint, cli::versionLine("veltrano") + "\n"};
-    } catch (const CLI::ParseError& error) {
-        return cli::usageError(std::string(error.what()) + "\n" + app.help());
-    }
+    const cli::Outcome outcome = cli::parse(app, arguments);
+    if (!outcome.run()) return outcome;
     if (listScenes) return {cli::Outcome::kPrint, sceneList()};
     options.windowed = windowOption->count() > 0;
     options.vsync = vsync == "on";

@@ -1,7 +1,7 @@
 // The show's command line: one pure function turns the arguments into the
 // options of a run, or into a cli::Outcome to act on (help, version or the
-// scene list to print; an error with the usage, exit 2). main() only acts
-// on the result. Depends on CLI11, the command-line shapes of cli/ and the
+// scene list to print; one line naming a bad argument, exit 2). main() only
+// acts on the result. Depends on CLI11, the command-line shapes of cli/ and the
 // schedule (the scene list, the DemoTime notation of --start).
 #pragma once
 #include <cstdint>
@@ -22,8 +22,7 @@ struct ShowOptions {
     bool verbose = false;   // a status line on stderr once a second
 };
 
-// Fills *options from the arguments (without the program name). A usage
-// error's text is the problem, a newline, and the usage.
+// Fills *options from the arguments (without the program name).
 cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOptions* options);
 
 // One line per scene of the schedule: name, start, end.

@@ -146,7 +146,9 @@ void runStartup() {
     data_files::reportMissing(program_folders::kDataFiles);
     shaderLibrary.init();
     // Scenes without their programs lose their picture: say so once.
-    if (!shaderLibrary.loadProblem().empty())
+    if (shaderLibrary.damaged())
+        data_files::reportDamage(shaderLibrary.loadProblem());
+    else if (!shaderLibrary.loadProblem().empty())
         data_files::reportProblem(shaderLibrary.loadProblemFile(), shaderLibrary.loadProblem());
     recordStartupStep("shaders");
     textureBank.loadingPictureReady = showLoadingFrame;

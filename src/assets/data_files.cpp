@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "platform/program_folders.h"
 
@@ -11,6 +12,8 @@ namespace data_files {
 namespace {
 
 std::set<std::string> reportedMissing;
+std::vector<std::string> damageLines;
+bool damageHeld = false;
 
 std::string normalised(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -49,6 +52,18 @@ void reportMissing(std::span<const char* const> names) {
 void reportProblem(const std::string& file, const std::string& line) {
     if (!file.empty() && reportedMissing.count(normalised(file)) != 0) return;
     std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void reportDamage(const std::string& line) {
+    damageLines.push_back(line);
+    if (!damageHeld) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void holdDamageReports() { damageHeld = true; }
+
+bool noDamageHeld(const char* program) {
+    for (const std::string& line : damageLines) std::fprintf(stderr, "%s: %s; nothing was written\n", program, line.c_str());
+    return damageLines.empty();
 }
 
 }  // namespace data_files

@@ -2,8 +2,9 @@
 // of the program without them is told once, in one line, which are absent;
 // every later failure to read one of those files is the same cause and stays
 // quiet, while a problem with a file that is there (a damaged one, say)
-// still gets its own line. Depends on platform/program_folders (the places
-// the data folder was looked for) and the standard library.
+// still gets its own line, which a tool can hold and act on. Depends on
+// platform/program_folders (the places the data folder was looked for) and
+// the standard library.
 #pragma once
 #include <span>
 #include <string>
@@ -19,5 +20,16 @@ void reportMissing(std::span<const char* const> names);
 // absent ("" concerns no file and always prints). Either path separator
 // names the same file.
 void reportProblem(const std::string& file, const std::string& line);
+
+// A data file that is there but cannot be used as it is (cut short,
+// damaged, failing): one line naming the file and what is wrong. The show
+// prints it at once and plays on as well as it can; a program that holds
+// the reports (the tools, whose frames would not be the show's) prints them
+// with noDamageHeld() and stops.
+void reportDamage(const std::string& line);
+void holdDamageReports();
+// For a program that held the reports: prints each as "PROGRAM: LINE;
+// nothing was written" and returns true when there were none.
+bool noDamageHeld(const char* program);
 
 }  // namespace data_files

@@ -53,6 +53,8 @@ Volume parseVolume(const uint8_t* data, size_t length) {
         !product({volume.width, bpp, rows}, &imageBytes))
         return refused("DDS sizes far beyond the file's length");
 
+    volume.declaredBytes = declared;
+    volume.missingBytes = declared > available ? declared - available : 0;
     if (imageBytes == 0) return volume;  // no pixels: nothing to read, however many empty rows
 
     // Zeroed, so a file missing even its first row gives black.

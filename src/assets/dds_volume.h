@@ -22,6 +22,8 @@ struct Volume {
     const char* problem = nullptr;  // null when the volume is valid
     uint32_t width = 0, height = 0, depth = 0;
     int bytesPerPixel = 0;          // 3 (RGB) or 4 (RGBA)
+    uint64_t declaredBytes = 0;     // pixel bytes the header promises (rows padded)
+    uint64_t missingBytes = 0;      // of those, the ones the file lacks: cut short when not 0
     std::vector<uint8_t> pixels;    // width x height x depth x bytesPerPixel, file row order
 
     bool ok() const { return problem == nullptr; }

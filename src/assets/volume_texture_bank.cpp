@@ -54,14 +54,19 @@ void uploadVolume(const dds::Volume& volume, bool mipmaps) {
 uint32_t loadDdsVolume(bool mipmaps, const char* fileName) {
     TextFile file(fileName);
     if (file.data() == nullptr) {
-        data_files::reportProblem(file.path(), "volume texture " + file.path() + ": cannot be read");
+        data_files::reportProblem(file.path(), "noise volume " + file.path() + ": cannot be read");
         return 0;
     }
     dds::Volume volume = dds::parseVolume(file.data(), static_cast<size_t>(file.length()));
     if (!volume.ok()) {
-        data_files::reportProblem(file.path(), "volume texture " + file.path() + ": " + volume.problem);
+        data_files::reportDamage("noise volume " + file.path() + ": " + volume.problem);
         return 0;
     }
+    // Drawn as it always was (the missing rows repeat the last one read), but told.
+    if (volume.missingBytes > 0)
+        data_files::reportDamage("noise volume " + file.path() + ": cut short, " +
+                                 std::to_string(volume.declaredBytes - volume.missingBytes) + " of the " +
+                                 std::to_string(volume.declaredBytes) + " bytes of pixels its header promises");
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_3D, texture);

@@ -4,7 +4,8 @@
 // type; the place that acts on it; and the parsers of values several
 // programs take (a size WxH; any parser that explains itself, such as the
 // DemoTime notation). Pure: no GL, no SDL, no engine -- the asset builders
-// link it alone. Depends on CLI11 and the standard library.
+// link it alone. Depends on CLI11 and the standard library; output_places.h
+// checks where outputs go.
 #pragma once
 #include <CLI/CLI.hpp>
 
@@ -31,7 +32,10 @@ std::string versionLine(const std::string& program);
 std::vector<std::string> arguments(int argc, char** argv);
 
 // Parses args with app; --help and --version (which it adds) give kPrint
-// with their text, any CLI11 error kUsageError.
+// with their text, any CLI11 error kUsageError. Rules of every program,
+// checked first: an option that needs a value never takes the next option
+// as one ("--start --loop" is refused naming --start; "-5" is a value),
+// and a word where a subcommand must stand is named when it is none.
 Outcome parse(CLI::App& app, const std::vector<std::string>& args);
 
 // A builder's whole command line: one output file, named `what`, whose
@@ -48,8 +52,11 @@ Outcome failure(const std::string& problem);
 // problem" to stderr) and returns the exit status: 0 print, 2 usage, 1 failure.
 int finish(const std::string& program, const Outcome& outcome);
 
+// "a, b or c": names in a message.
+std::string listed(const std::vector<std::string>& names);
+
 // Validators whose messages say what the value must be.
-CLI::Validator wholeNumber(long long lo, long long hi, const std::string& tooHigh = "");
+CLI::Validator wholeNumber(long long lo, long long hi);
 CLI::Validator realNumber(double lo, double hi);
 
 // A value parser that explains its refusals: fills *value, or *reason.
@@ -58,14 +65,13 @@ using NumberParser = bool (*)(std::string_view text, int64_t* value, std::string
 // means, which the option then stores; a bad one is refused with the reason.
 CLI::Validator parsedNumber(NumberParser parse);
 
-// "WIDTHxHEIGHT", each side 1 to 5 digits (e.g. 1920x1080); false for
-// anything else. The caller checks the range it allows.
-bool parseSize(std::string_view text, int* width, int* height);
-
-// The problem with writing a file at path, or "" when its folder exists and
-// the path is not a folder itself.
-std::string fileOutputProblem(const std::string& path);
-// The problem with making folder path (creating it and its parents), or "".
-std::string makeFolder(const std::string& path);
+// The sizes a WIDTHxHEIGHT value may take, each side inclusive.
+struct SizeLimits {
+    int minWidth, minHeight, maxWidth, maxHeight;
+    const char* example;  // a good value, for the message
+};
+// "WIDTHxHEIGHT" (e.g. 1920x1080) within the limits; false with the reason
+// for anything else, in plain numbers.
+bool parseSize(std::string_view text, const SizeLimits& limits, int* width, int* height, std::string* reason);
 
 }  // namespace cli

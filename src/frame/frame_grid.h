@@ -1,8 +1,9 @@
-// The fixed frame grid that offline frames stand on: frame k of the show at
-// `fps` stands at DemoTime floor(k * 1000 / fps) and plays at k / fps
-// seconds, computed from k each time so nothing drifts. A capture draws on
-// its own frame rate's grid; a single rendered frame and a jump in the show
-// are carried as if the show had played on kSingleFrameGrid. No GL, no I/O.
+// The show's frame grid at a fixed frame rate, the one every program that
+// draws frames at a rate uses (veltrano-render --fps, veltrano-capture):
+// frame k stands at DemoTime floor(k * 1000 / fps) and plays at k / fps
+// seconds, computed from k each time so nothing drifts. A section [from, to)
+// holds the frames whose DemoTime lies in it. The show played on kSingleFrameGrid carries a single frame or a jump.
+// Depends on nothing.
 #pragma once
 #include <cstdint>
 

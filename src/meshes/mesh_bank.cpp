@@ -68,6 +68,7 @@ void MeshBank::reset() {
     records.clear();
     recordCount = 0;
     meshCount = 0;
+    firstProblem.clear();
 }
 
 int MeshBank::parsePack(const uint8_t* data, size_t length) {
@@ -281,12 +282,14 @@ void MeshBank::centre(int index, int modeX, int modeY, int modeZ) {
     computeBounds(index);
 }
 
-void MeshBank::report(const char* format, ...) const {
-    if (!reportProblems) return;
+void MeshBank::report(const char* format, ...) {
+    char line[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
+    if (firstProblem.empty()) firstProblem.assign(line, std::strcspn(line, "\n"));
+    if (reportProblems) std::fputs(line, stderr);
 }
 
 void MeshBank::reject(int index, const char* reason) {

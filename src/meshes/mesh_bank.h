@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -138,6 +139,9 @@ public:
 
     // Problems found while parsing go to stderr; the fuzzer turns this off.
     bool reportProblems = true;
+    // The first problem the last parse found, as its line without the
+    // newline; "" when the pack was whole. Kept whether reported or not.
+    std::string firstProblem;
 
     std::vector<MeshRecord, UninitialisedAllocator<MeshRecord>> records;
     int recordCount = 0;
@@ -157,7 +161,7 @@ private:
     bool loadVertices(PackCursor& in, int index, float scale);
     bool loadFaces(PackCursor& in, int index);
     bool computeNormals(int index);
-    void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void reject(int index, const char* reason);
     void clearMesh(int index);
     void clearPositionsFrom(int index, int first);

@@ -30,10 +30,16 @@ void requestMultisampling(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
+// SIGINT and SIGTERM belong to the program (its stop request), never to
+// SDL, which would turn them into a close event that a program without an
+// event loop never reads.
+void leaveSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 // SDL's video start-up on an X server shared with busy clients (parallel
 // tests on one Xvfb) was seen to fail once in a while although the server
 // answers: a few short retries before giving up.
 bool initVideo() {
+    leaveSignalsToTheProgram();
     for (int attempt = 1;; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) return true;
         if (attempt == 3) return false;
@@ -151,6 +157,7 @@ void closeWindow() {
 bool windowOpen() { return window != nullptr; }
 
 int displayCount() {
+    leaveSignalsToTheProgram();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
     const int count = SDL_GetNumVideoDisplays();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

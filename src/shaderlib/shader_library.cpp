@@ -74,6 +74,7 @@ bool ShaderLibrary::init() {
 bool ShaderLibrary::loadAll() {
     loadProblem_.clear();
     loadProblemFile_.clear();
+    damaged_ = false;
     if (!shaderObjectsSupported()) {
         loadProblem_ = "the GL driver has no GLSL shader objects: the scenes draw without their programs";
         return false;
@@ -96,17 +97,27 @@ bool ShaderLibrary::loadAll() {
             add("");
             continue;
         }
-        if (!loadProgram(line.name)) break;
+        if (const std::string failure = loadProgram(line.name); !failure.empty()) {
+            loadProblemFile_ = failure.substr(0, failure.find(' '));
+            loadProblem_ = failure;
+            break;
+        }
         ++loaded;
     }
     if (!list.complete) logText("Skipped the lines after line " + std::to_string(shadersrc::kMaxListLines) + "\n");
-    if (loaded < int(list.lines.size()) || !list.complete)
-        loadProblem_ = std::to_string(loaded) + " of the " + std::to_string(list.lines.size()) + (list.complete ? "" : "+") +
-                       " listed shader programs loaded" + logReference();
+    if (loaded < int(list.lines.size()) || !list.complete) {
+        const std::string why = !loadProblem_.empty() ? ": " + loadProblem_
+                                : list.complete    ? ": " + std::string(kListPath) + " lists names that are none"
+                                                   : ": " + std::string(kListPath) + " is longer than the list may be";
+        if (loadProblemFile_.empty()) loadProblemFile_ = kListPath;
+        loadProblem_ = std::to_string(loaded) + " of the " + std::to_string(list.lines.size()) +
+                       (list.complete ? "" : "+") + " listed shader programs loaded" + why + logReference();
+        damaged_ = true;
+    }
     return loaded == usable && list.complete;
 }
 
-bool ShaderLibrary::loadProgram(const std::string& name) {
+std::string ShaderLibrary::loadProgram(const std::string& name) {
     add(name.c_str());
     // A name listed twice loads into its first record.
     ShaderRecord& record = *recordAt(find(name.c_str()));
@@ -114,19 +125,20 @@ bool ShaderLibrary::loadProgram(const std::string& name) {
     record.vertexShader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
     record.fragmentShader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
     logText("Loading shaders\n");
-    if (!loadSource(record.vertexShader, name + ".vsp") || !loadSource(record.fragmentShader, name + ".fsp") ||
-        !compile(record.vertexShader) || !compile(record.fragmentShader)) {
-        return false;
-    }
+    const std::string vertex = name + ".vsp", fragment = name + ".fsp";
+    if (!loadSource(record.vertexShader, vertex)) return vertex + " is missing, empty or not a shader source";
+    if (!loadSource(record.fragmentShader, fragment)) return fragment + " is missing, empty or not a shader source";
+    if (!compile(record.vertexShader)) return vertex + " does not compile";
+    if (!compile(record.fragmentShader)) return fragment + " does not compile";
     const GLhandleARB program = glCreateProgramObjectARB();
     glAttachObjectARB(program, record.vertexShader);
     glAttachObjectARB(program, record.fragmentShader);
     if (!link(program)) {
         glDeleteObjectARB(program);
-        return false;
+        return vertex + " and " + fragment + " do not link";
     }
     record.program = program;
-    return true;
+    return "";
 }
 
 int ShaderLibrary::find(const char* name) {

@@ -28,11 +28,15 @@ public:
     // processed, false at the first program that fails to load.
     bool loadAll();
     // After init(): "" when every listed program loaded, else one line saying
-    // how many did (or that the list is unreadable), pointing at "shaders.log".
+    // how many did and naming the file that failed (or that the list is
+    // unreadable), pointing at "shaders.log".
     const std::string& loadProblem() const { return loadProblem_; }
-    // The file the problem is about ("shaders.cfg" when the list is
-    // unreadable), or "" when it is about no one file.
+    // The file the problem is about (the failing source, or "shaders.cfg"),
+    // or "" when it is about no one file.
     const std::string& loadProblemFile() const { return loadProblemFile_; }
+    // True when the list was read but a program or a line of it failed: the
+    // data files are damaged, not absent (nor the driver without GLSL).
+    bool damaged() const { return damaged_; }
     // lookup(), or add() of a name not yet known: never -1.
     int find(const char* name);
 
@@ -56,11 +60,13 @@ public:
     bool link(uint32_t program);
 
 private:
-    bool loadProgram(const std::string& name);
+    // "" when the program loaded, else what failed, naming the file.
+    std::string loadProgram(const std::string& name);
     int uniformLocation(int index, const char* name) const;
 
     std::string loadProblem_;
     std::string loadProblemFile_;
+    bool damaged_ = false;
 };
 
 extern ShaderLibrary shaderLibrary;

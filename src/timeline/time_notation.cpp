@@ -32,7 +32,7 @@ bool parseDemoTime(std::string_view text, int64_t* ms, std::string* reason) {
         time = scene->start;
     } else {
         *reason =
-            "'" + value + "' is neither a time (milliseconds or m:ss.mmm) nor a scene (see veltrano --list-scenes)";
+            "'" + value + "' is neither a time (milliseconds or m:ss.mmm) nor a scene's name (veltrano --list-scenes)";
         return false;
     }
     if (time > kShowEndMs) {

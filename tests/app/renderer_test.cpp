@@ -1,9 +1,15 @@
 // veltrano-render run as its users run it, from the run folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "png_io.h"
 
@@ -39,18 +45,62 @@ TEST(RendererTest, FramesWhereNothingDrawsAreBlack) {
     }
 }
 
-// Range files are numbered in order from 1: 164900, 165000, 165100 ms.
+// Range files are numbered in order from 0: 164900, 165000, 165100 ms; the
+// range stops before --to.
 TEST(RendererTest, RangeWritesOneNumberedFilePerStepAndIsDeterministic) {
-    const std::string dir = ::testing::TempDir() + "/range";
-    ASSERT_EQ(run("--from 164900 --to 165100 --step 100 --out-dir " + dir), 0);
+    // A folder of its own: an earlier sequence there would be refused.
+    const std::string dir = ::testing::TempDir() + "/render-range-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(run("--from 164900 --to 165200 --step 100 --out-dir " + dir), 0);
     png::Image a, b;
-    ASSERT_TRUE(png::read(dir + "/frame-000002.png", &a));
-    ASSERT_TRUE(png::read(dir + "/frame-000003.png", &b));
+    ASSERT_TRUE(png::read(dir + "/frame-000001.png", &a));
+    ASSERT_TRUE(png::read(dir + "/frame-000002.png", &b));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/frame-000003.png"));
     expectUniform(a, 255, 255);  // the first white flash at full strength over the cut
     ASSERT_EQ(run("--time 165100 --out " + dir + "/again.png"), 0);
     png::Image again;
     ASSERT_TRUE(png::read(dir + "/again.png", &again));
     EXPECT_EQ(b.pixels, again.pixels);
+    std::filesystem::remove_all(dir);
+}
+
+// SIGINT or SIGTERM mid-range: the frame in hand is finished, every file
+// written is a whole PNG, numbered without a gap, and none is left half.
+TEST(RendererTest, ASignalStopsARangeAfterTheFrameInHand) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string dir = ::testing::TempDir() + "/render-stop-" + std::to_string(getpid());
+        std::filesystem::remove_all(dir);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            freopen("/dev/null", "w", stderr);
+            execl("./veltrano-render", "veltrano-render", "--from", "40000", "--to", "50000", "--step", "40",
+                  "--out-dir", dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline && !std::filesystem::exists(dir + "/frame-000002.png"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            ++files;
+            EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
+        }
+        EXPECT_GE(files, 3u);
+        EXPECT_LT(files, 250u) << "it stopped early";
+        for (size_t k = 0; k < files; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%06zu.png", k);
+            png::Image frame;
+            EXPECT_TRUE(png::read(dir + name, &frame)) << name;
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(RendererTest, BadArgumentsGetUsageAndStatus2) {

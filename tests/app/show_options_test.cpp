@@ -55,7 +55,7 @@ TEST(ShowOptionsTest, AcceptedCommandLinesGiveTheirOptions) {
     }
 }
 
-TEST(ShowOptionsTest, BadCommandLinesExit2WithAMessageNamingTheArgumentAndTheUsage) {
+TEST(ShowOptionsTest, BadCommandLinesAreOneLineNamingTheArgumentInPlainNumbers) {
     const struct {
         std::vector<std::string> arguments;
         const char* mentions;
@@ -63,6 +63,7 @@ TEST(ShowOptionsTest, BadCommandLinesExit2WithAMessageNamingTheArgumentAndTheUsa
         {{"--window", "0x0"}, "--window"},
         {{"--window", "640"}, "--window"},
         {{"--window", "640x480x3"}, "--window"},
+        {{"--window", "100000x100000"}, "the width must be 1 to 16384 and the height 1 to 16384"},
         {{"--window", "--fullscreen"}, "--fullscreen"},
         {{"--start", "999:00"}, "past the end"},
         {{"--start", "203001"}, "past the end"},
@@ -70,9 +71,10 @@ TEST(ShowOptionsTest, BadCommandLinesExit2WithAMessageNamingTheArgumentAndTheUsa
         {{"--start", "nosuchscene"}, "nosuchscene"},
         {{"--start", "old-film-begin"}, "old-film-begin"},  // a bracket, not a scene
         {{"--start"}, "--start"},
+        {{"--start", "--loop"}, "--start needs a value, not the option --loop"},
         {{"--msaa", "3"}, "--msaa"},
         {{"--vsync", "maybe"}, "--vsync"},
-        {{"--display", "-1"}, "--display"},
+        {{"--display", "-1"}, "--display: -1 is too small (at least 0)"},
         {{"--display", "one"}, "--display"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"extra"}, "extra"},
@@ -83,7 +85,7 @@ TEST(ShowOptionsTest, BadCommandLinesExit2WithAMessageNamingTheArgumentAndTheUsa
         const std::string shown = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(outcome.kind, cli::Outcome::kUsageError) << shown;
         EXPECT_NE(outcome.text.find(c.mentions), std::string::npos) << shown << ":\n" << outcome.text;
-        EXPECT_NE(outcome.text.find("Usage"), std::string::npos) << shown;
+        EXPECT_EQ(outcome.text.find('\n'), std::string::npos) << shown << ":\n" << outcome.text;
     }
 }
 

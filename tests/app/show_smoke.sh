@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # Starts the show on a private X server, waits for the frame-rate title (a
 # bare number), sends Escape and expects a normal exit.
-#   show_smoke.sh SHOW [AUDIO_DRIVER [alone|damaged-volume]]
+#   show_smoke.sh SHOW [AUDIO_DRIVER [alone|damaged-volume|cut-volume|INT|TERM]]
 # AUDIO_DRIVER defaults to SDL's silent "dummy"; "alone" runs a copy of the
 # show in an empty folder, without its shaders, music or noise volume, and
 # expects one line on stderr naming the three and the places looked in;
-# "damaged-volume" gives that copy a noise volume that is not one, which gets
-# a line of its own. Outside the build tree the copy keeps its logs in the
-# state folder.
+# "damaged-volume" gives that copy a noise volume that is not one, and
+# "cut-volume" the show's own cut to its first 5000 bytes: each gets a line
+# of its own. Outside the build tree the copy keeps its logs in the state
+# folder. INT or TERM ends the show with that signal instead of Escape: it
+# exits 128 + the signal, saying where it stopped.
 set -u
 show=$1
 audio=${2:-dummy}
 folder_kind=${3:-}
+signal=""
+case "$folder_kind" in INT|TERM) signal=$folder_kind; folder_kind="" ;; esac
+volume="$(dirname "$show")/GFX/GFX.DAT"
 errors=$(mktemp)
 if [ -n "$folder_kind" ]; then
   folder=$(mktemp -d)
   cp "$show" "$folder/"
   show="$folder/$(basename "$show")"
   export XDG_STATE_HOME="$folder/state"
-  if [ "$folder_kind" = damaged-volume ]; then
-    mkdir "$folder/GFX"
-    echo "not a volume" > "$folder/GFX/GFX.DAT"
-  fi
+  case "$folder_kind" in
+    damaged-volume) mkdir "$folder/GFX"; echo "not a volume" > "$folder/GFX/GFX.DAT" ;;
+    cut-volume) mkdir "$folder/GFX"; head -c 5000 "$volume" > "$folder/GFX/GFX.DAT" ;;
+  esac
 fi
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
 read -r _ xvfb_pid <&3
@@ -40,18 +45,26 @@ if [ -z "$window" ]; then
   echo "the title never became a frame count"; kill $show_pid; exit 1
 fi
 echo "title: $(xdotool getwindowname "$window")"
-xdotool key --window "$window" Escape
+if [ -n "$signal" ]; then
+  kill -s "$signal" $show_pid
+else
+  xdotool key --window "$window" Escape
+fi
 for _ in $(seq 1 50); do
   kill -0 $show_pid 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 $show_pid 2>/dev/null; then
-  echo "Escape did not end the show"; kill $show_pid; exit 1
+  echo "${signal:-Escape} did not end the show"; kill -9 $show_pid; exit 1
 fi
 wait $show_pid
 status=$?
 echo "exit status: $status"
-[ $status -eq 0 ] || exit 1
+case "$signal" in
+  INT) [ $status -eq 130 ] || exit 1 ;;
+  TERM) [ $status -eq 143 ] || exit 1 ;;
+  *) [ $status -eq 0 ] || exit 1 ;;
+esac
 
 # stderr must be exactly the expected lines, in order (grep patterns).
 expect_errors() {
@@ -64,10 +77,13 @@ expect_errors() {
   done
   [ $ok -eq 1 ] || { echo "stderr is not the expected lines"; exit 1; }
 }
+[ -z "$signal" ] || expect_errors "^veltrano: stopped by SIG$signal at DemoTime [0-9]+:[0-9]{2}\\.[0-9]{3}\$"
 case "$folder_kind" in
   alone) expect_errors "^data files not found \\(looked in $folder, $(dirname "$folder")/share/veltrano\\): shaders\\.cfg, GFX/GFX\\.DAT, music\\.mp3\$" ;;
   damaged-volume) expect_errors "^data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
-                                '^volume texture GFX/GFX\.DAT: ' ;;
+                                '^noise volume GFX/GFX\.DAT: not a DDS file$' ;;
+  cut-volume) expect_errors "^data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
+                            '^noise volume GFX/GFX\.DAT: cut short, [0-9]+ of the [0-9]+ bytes of pixels its header promises$' ;;
 esac
 if [ -n "$folder_kind" ]; then
   for log in shaders.log log.txt; do

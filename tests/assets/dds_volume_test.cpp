@@ -76,6 +76,9 @@ TEST(DdsVolumeTest, ShortFileRepeatsTheLastRowAndStartsFromBlack) {
     std::vector<uint8_t> twoRows(full.begin(), full.begin() + header + 2 * row);
     dds::Volume v = parse(twoRows);
     ASSERT_TRUE(v.ok());
+    EXPECT_EQ(v.declaredBytes, 4u * row);
+    EXPECT_EQ(v.missingBytes, 2u * row) << "the shortfall is told, for the one line that reports it";
+    EXPECT_EQ(parse(full).missingBytes, 0u);
     ASSERT_EQ(v.pixels.size(), 4u * 2 * 2 * 3);
     for (int missing = 2; missing < 4; ++missing)
         EXPECT_EQ(0, std::memcmp(&v.pixels[missing * 12], &v.pixels[1 * 12], 12)) << "row " << missing;

@@ -97,12 +97,15 @@ TEST_F(BwlTool, BadCommandLinesExitWithTwo) {
     const std::string files = " " + path("in.png") + " " + path("q.bwl");
     const std::string cases[] = {"frobnicate", "", "encode" + files + " extra", "encode --quality nan" + files,
                                  "encode --quality inf" + files, "encode --quality 1e30" + files,
-                                 "encode --quality 0" + files, "encode --quality -1" + files, "decode --raw", "info"};
+                                 "encode --quality 0" + files, "encode --quality -1" + files, "decode --raw", "info",
+                                 "encode" + files + ".png", "decode " + path("q.bwl") + " " + path("o.jpg")};
     for (const std::string& arguments : cases) {
         EXPECT_EQ(runTool(arguments), 2) << arguments;
         EXPECT_NE(toolOutput().find("bwl: "), std::string::npos) << arguments;
     }
     EXPECT_FALSE(fs::exists(path("q.bwl")));
+    EXPECT_FALSE(fs::exists(path("q.bwl.png")));
+    EXPECT_FALSE(fs::exists(path("o.jpg")));
 }
 
 }  // namespace

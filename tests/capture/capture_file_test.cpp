@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "capture_run.h"
 #include "png_io.h"
@@ -284,6 +285,23 @@ TEST(CaptureTest, FaultsGetAClearMessageAndAFailingStatus) {
     }
 }
 
+// A soundtrack cut short is damaged, not absent: one line naming it, status
+// 1 and no file, rather than a video whose sound stops part-way.
+TEST(CaptureTest, ADamagedSoundtrackStopsTheCaptureWithOneLine) {
+    const std::string folder = folderFor("damaged-sound");
+    fs::copy_file("./veltrano-capture", folder + "/veltrano-capture");
+    std::ifstream music("./music.mp3", std::ios::binary);
+    std::vector<char> head(200000);
+    music.read(head.data(), std::streamsize(head.size()));
+    std::ofstream(folder + "/music.mp3", std::ios::binary).write(head.data(), music.gcount());
+    const Outcome run = capture(folder + "/cut.mp4 --size 320x240 --from 1000 --to 1100", folder + "/veltrano-capture");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind("veltrano-capture: soundtrack music.mp3: ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find("; nothing was written\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(fs::exists(folder + "/cut.mp4"));
+}
+
 // Alone in a folder, without music.mp3: one warning, a video without sound.
 TEST(CaptureTest, WithoutTheSoundtrackTheVideoIsSilent) {
     const std::string folder = folderFor("silent");
@@ -318,16 +336,19 @@ TEST(CaptureTest, InterruptedCaptureLeavesAFileThatPlays) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Wait until frames are being written, then interrupt.
+        // Wait until frames are being written (into the hidden temporary
+        // file: the name appears only once the file is finished), then
+        // interrupt.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-        while (std::chrono::steady_clock::now() < deadline &&
-               !(fs::exists(path) && fs::file_size(path) > c.bytesBeforeTheSignal))
+        while (std::chrono::steady_clock::now() < deadline && bytesBeingWritten(path) <= c.bytesBeforeTheSignal)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(fs::exists(path)) << c.file << ": visible before it was finished";
         kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << c.file << ": killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.file;
+        EXPECT_EQ(bytesBeingWritten(path), fs::file_size(path)) << c.file << ": a temporary file was left";
         const DecodedMedia media = decoded(path);
         EXPECT_GT(media.pictures.size(), 0u) << c.file;
         EXPECT_LT(media.pictures.size(), size_t((203000 - 60000) * 60 / 1000)) << c.file;

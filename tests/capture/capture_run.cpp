@@ -22,6 +22,19 @@ Outcome capture(const std::string& arguments, const std::string& program) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str()};
 }
 
+uintmax_t bytesBeingWritten(const std::string& path) {
+    const fs::path target(path);
+    const std::string hidden = "." + target.filename().string() + ".";
+    uintmax_t bytes = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == target.filename().string() || (name.rfind(hidden, 0) == 0 && entry.path().extension() == ".partial"))
+            if (const uintmax_t size = entry.file_size(error); !error) bytes += size;
+    }
+    return bytes;
+}
+
 std::string folderFor(const std::string& name) {
     const std::string folder = ::testing::TempDir() + "/capture-" + name + "-" + std::to_string(getpid());
     fs::remove_all(folder);

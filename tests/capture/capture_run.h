@@ -2,6 +2,7 @@
 // capture tests: its exit status and what it said, a fresh folder for each
 // case's files, and a file decoded back as a player would.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "decoded_media.h"
@@ -12,6 +13,10 @@ struct Outcome {
 };
 
 Outcome capture(const std::string& arguments, const std::string& program = "./veltrano-capture");
+
+// The bytes of the file at path and of its temporary files (".NAME.*.partial"
+// beside it), while a writer fills it.
+uintmax_t bytesBeingWritten(const std::string& path);
 
 // An empty folder of the case's own (CTest runs the cases of one fixture as
 // parallel processes).

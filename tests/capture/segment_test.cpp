@@ -137,7 +137,7 @@ TEST(SegmentJoinTest, AnInterruptedSegmentLeavesNothingBehind) {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (std::chrono::steady_clock::now() < deadline &&
-           !(fs::exists(path + ".partial") && fs::file_size(path + ".partial") > 200000))
+           bytesBeingWritten(path) <= 200000)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     kill(child, SIGTERM);
     int status = 0;
@@ -243,7 +243,7 @@ TEST_F(SegmentFaultTest, TheThreePartsJoinAndEverySetThatWouldNotMakeTheFilmIsRe
         EXPECT_EQ(run.status, 1) << c.named;
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << "expected \"" << c.named << "\" in: " << run.errors;
         EXPECT_FALSE(fs::exists(c.out)) << c.named;
-        EXPECT_FALSE(fs::exists(c.out + ".partial")) << c.named;
+        EXPECT_EQ(bytesBeingWritten(c.out), 0u) << c.named;
     }
 }
 

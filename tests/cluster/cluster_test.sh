@@ -115,8 +115,7 @@ join=$(sed -n 's/.*join: job \([0-9]*\).*/\1/p' <<<"$submitted")
 [ -n "$array" ] && [ -n "$join" ] || fail "no job ids in: $submitted"
 # A lost node: segment 2 frozen while it draws, then requeued (Slurm kills
 # it). Slurm holds a requeued job back for a while; it is let go at once.
-partial=$work/film.mkv.parts/part-2-of-4.mkv.partial
-wait_for 120 "segment 2 to start drawing" test -e "$partial"
+wait_for 120 "segment 2 to start drawing" compgen -G "$work/film.mkv.parts/.part-2-of-4.mkv.*.partial"
 kill -STOP "$(cat "$work/segment-2.pid")"
 scontrol requeue "${array}_2"
 echo "[$SECONDS s] segment 2 stopped mid-way and requeued"

@@ -126,6 +126,10 @@ TEST_F(ShaderLibraryTest, AMissingSourceLogsFailedAndStopsLoading) {
     EXPECT_EQ(library_.count(), 2);
     EXPECT_NE(library_.recordAt(0)->program, 0u) << "programs loaded before the failure stay usable";
     EXPECT_EQ(library_.lookup("shaders/c"), -1);
+    EXPECT_TRUE(library_.damaged());
+    EXPECT_EQ(library_.loadProblemFile(), "shaders/b.fsp");
+    EXPECT_EQ(library_.loadProblem().rfind("1 of the 3 listed shader programs loaded: shaders/b.fsp is missing", 0), 0u)
+        << library_.loadProblem();
 }
 
 TEST_F(ShaderLibraryTest, AnEmptySourceFileLogsFailed) {
@@ -149,6 +153,9 @@ TEST_F(ShaderLibraryTest, ACompileErrorLogsTheDriversInfoLog) {
     EXPECT_EQ(info.back(), '\n');
     EXPECT_EQ(info.find("Loading shaders"), std::string::npos) << "nothing after the failing program";
     EXPECT_EQ(library_.recordAt(0)->program, 0u);
+    EXPECT_NE(library_.loadProblem().find("0 of the 2 listed shader programs loaded: shaders/a.fsp does not compile"),
+              std::string::npos)
+        << library_.loadProblem();
 }
 
 TEST_F(ShaderLibraryTest, ALinkErrorLogsTheInfoLogWithoutANewline) {
@@ -163,6 +170,8 @@ TEST_F(ShaderLibraryTest, ALinkErrorLogsTheInfoLogWithoutANewline) {
     EXPECT_GT(log.size(), head.size()) << "the link info log follows";
     EXPECT_NE(log.substr(head.size()), "Ok\n");
     EXPECT_EQ(library_.recordAt(0)->program, 0u);
+    EXPECT_NE(library_.loadProblem().find(": shaders/a.vsp and shaders/a.fsp do not link"), std::string::npos)
+        << library_.loadProblem();
 }
 
 TEST_F(ShaderLibraryTest, OverlongAndJunkLinesKeepTheIndicesOfLaterLines) {
@@ -207,6 +216,8 @@ TEST_F(ShaderLibraryTest, AMissingListLoadsNothing) {
     EXPECT_FALSE(library_.init());
     EXPECT_EQ(library_.count(), 0);
     EXPECT_EQ(readLog(), "");
+    EXPECT_FALSE(library_.damaged()) << "absent, which the data-file check reports, not damaged";
+    EXPECT_EQ(library_.loadProblemFile(), "shaders.cfg");
 }
 
 TEST_F(ShaderLibraryTest, SettersWriteDeclaredUniformsOfTheCurrentProgram) {

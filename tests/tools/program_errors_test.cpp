@@ -60,9 +60,13 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         {MESHVIEW_TOOL, "--eye 1,2 SOLDIER0 @/x.png", 2, "--eye: '1,2'"},
         {MESHVIEW_TOOL, "NO-SUCH-MESH @/x.png", 1, "no mesh named NO-SUCH-MESH; the pack has: "},
         {MESHVIEW_TOOL, "SOLDIER0 @/missing/x.png", 1, "does not exist"},
+        {MESHVIEW_TOOL, "--models " RUN_DIR "/GFX/GFX.DAT SOLDIER0 @/x.png", 1, "GFX.DAT is not a whole model pack ("},
+        {MESHVIEW_TOOL, "--textures " RUN_DIR "/GFX/GFX.DAT SOLDIER0 @/x.png", 1, "GFX.DAT is not a whole texture pack ("},
         {MUSIC_TOOL, "", 2, "OUT.mp3"},
         {MUSIC_TOOL, "@/missing/music.mp3", 1, "does not exist"},
-        {MUSIC_TOOL, "@/music.mp3 --preview @/empty", 1, "--preview: '"},
+        {MUSIC_TOOL, "@/music.mp3 --preview @/empty", 2, "/empty' must end in .png"},
+        {MUSIC_TOOL, "@/x.wav", 2, "/x.wav' must end in .mp3"},
+        {MUSIC_TOOL, "@/music.mp3 --wav @/x.mp3", 2, "/x.mp3' must end in .wav"},
         {TEXPACK_TOOL, "", 2, "--output PACK or --input PACK"},
         {TEXPACK_TOOL, "--output @/t.pak --threads many", 2, "--threads: 'many' is not a whole number"},
         {TEXPACK_TOOL, "--output @/missing/t.pak", 1, "does not exist"},
@@ -83,12 +87,19 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         EXPECT_FALSE(fs::exists(dir_ / left)) << left;
 }
 
-TEST_F(ProgramErrors, HelpGoesToStandardOutput) {
+// Every program answers --help and --version alone, on standard output,
+// before anything else it would need (a required argument, a display).
+TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
     for (const char* program : {RENDER_TOOL, SHADER_VIEWS_TOOL, SHADERS_TOOL, MESHVIEW_TOOL, MUSIC_TOOL, BWL_TOOL,
-                                TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL}) {
-        SCOPED_TRACE(program);
+                                TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL, SHOW, CAPTURE_TOOL, ICON_TOOL,
+                                CAPTURE_OVERHEAD}) {
+        const std::string name = fs::path(program).filename().string();
+        SCOPED_TRACE(name);
         EXPECT_EQ(run(program, "--help"), 0);
         EXPECT_NE(read("out").find("Usage:"), std::string::npos);
+        EXPECT_EQ(read("err"), "");
+        EXPECT_EQ(run(program, "--version"), 0);
+        EXPECT_EQ(read("out"), name + " " + VELTRANO_VERSION + "\n");
         EXPECT_EQ(read("err"), "");
     }
 }

@@ -31,11 +31,14 @@ TEST(RenderCommandTest, BadArgumentsAreUsageErrorsNamingTheProblem) {
         {"--time 99999999999999999999 --out x.png", "past the end of the show"},
         {"--time 10", "--out FILE.png is missing"},
         {"--time 10 --out x.jpg", "must end in .png"},
-        {"--from 5 --to 1 --step 1 --out-dir d", "--from 5 is after --to 1"},
+        {"--from 5 --to 1 --step 1 --out-dir d", "--from 5 must lie before --to 1"},
+        {"--from 5 --to 5 --step 1 --out-dir d", "does not include --to"},
+        {"--from 7 --to 8 --fps 25 --out-dir d", "no frame of 25 per second lies in [7, 8)"},
         {"--from 0 --to 999999999999 --step 1 --out-dir d", "past the end of the show"},
         {"--from 0 --to 10 --step 0 --out-dir d", "0 is too small"},
         {"--from 0 --to 10 --out-dir d", "--step MS or --fps N"},
-        {"--from 0 --to 10 --step 5 --fps 25 --out-dir d", "--step MS or --fps N"},
+        {"--from 0 --to 10 --step 5 --fps 25 --out-dir d", "not both"},
+        {"--from --to 10 --step 5 --out-dir d", "--from needs a value, not the option --to"},
         {"--from 0 --to 10 --fps 0 --out-dir d", "0 is too small"},
         {"--from 0 --to 10 --step 5", "a range needs --out-dir"},
         {"--to 10 --step 5 --out-dir d", "a range needs --from"},
@@ -66,7 +69,7 @@ TEST(RenderCommandTest, TimesAreMillisecondsClockTimesOrSceneNames) {
         {"--time 65250 --out x.png", 65250, 65250},
         {"--time 1:05.250 --out x.png", 65250, 65250},
         {"--time bubbles --out x.png", 98000, 98000},
-        {"--from clouds --to 0:41 --step 500 --out-dir d", 40000, 41000},
+        {"--from clouds --to 0:41 --step 500 --out-dir d", 40000, 40500},
     };
     for (const Case& c : cases) {
         RenderOptions options;
@@ -76,12 +79,16 @@ TEST(RenderCommandTest, TimesAreMillisecondsClockTimesOrSceneNames) {
     }
 }
 
+// A range is [from, to), as a video section is; --fps frames lie on the
+// capture's grid (frame k at k * 1000 / fps ms), so both draw the same ones.
 TEST(RenderCommandTest, RangesStepThroughTheirFramesInOrder) {
     struct Case { const char* arguments; int64_t count; std::vector<int64_t> first; int64_t last; } cases[] = {
-        {"--from 164900 --to 165100 --step 100 --out-dir d", 3, {164900, 165000}, 165100},
-        {"--from 0 --to 1000 --fps 30 --out-dir d", 31, {0, 33, 66, 100}, 1000},
-        {"--from 0 --to 203000 --step 1 --out-dir d", 203001, {0, 1}, 203000},
-        {"--from 7 --to 7 --fps 25 --out-dir d", 1, {7}, 7},
+        {"--from 164900 --to 165100 --step 100 --out-dir d", 2, {164900, 165000}, 165000},
+        {"--from 164900 --to 165101 --step 100 --out-dir d", 3, {164900, 165000}, 165100},
+        {"--from 0 --to 1000 --fps 30 --out-dir d", 30, {0, 33, 66, 100}, 966},
+        {"--from 0 --to 203000 --step 1 --out-dir d", 203000, {0, 1}, 202999},
+        {"--from 7 --to 41 --fps 25 --out-dir d", 1, {40}, 40},
+        {"--from 49920 --to 50100 --fps 25 --out-dir d", 5, {49920, 49960}, 50080},
     };
     for (const Case& c : cases) {
         RenderOptions options;
@@ -91,8 +98,6 @@ TEST(RenderCommandTest, RangesStepThroughTheirFramesInOrder) {
         for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(options.frameTime(int64_t(i)), c.first[i]) << c.arguments;
         EXPECT_EQ(options.frameTime(c.count - 1), c.last) << c.arguments;
     }
-    EXPECT_EQ(rangeFrameName(0), "frame-000001.png");
-    EXPECT_EQ(rangeFrameName(203000), "frame-203001.png");
 }
 
 TEST(RenderCommandTest, OutputsThatCannotBeWrittenFailBeforeRendering) {

@@ -16,7 +16,9 @@
 #include "bwl/bwl_encoder.h"
 #include "bwl/stream_info.h"
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "png_io.h"
+#include "program/output_file.h"
 
 namespace {
 
@@ -49,7 +51,13 @@ cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* comm
     info->add_option("IN.bwl", command->in)->required();
     const cli::Outcome outcome = cli::parse(app, args);
     command->what = encode->parsed() ? BwlCommand::kEncode : decode->parsed() ? BwlCommand::kDecode : BwlCommand::kInfo;
-    return outcome;
+    if (!outcome.run()) return outcome;
+    // An output holds the format its name says; raw bytes take any name.
+    std::string problem;
+    if (command->what == BwlCommand::kEncode) problem = cli::extensionProblem("OUT.bwl", command->out, {".bwl"});
+    if (command->what == BwlCommand::kDecode && !command->raw)
+        problem = cli::extensionProblem("OUT", command->out, {".png"});
+    return problem.empty() ? outcome : cli::usageError(problem);
 }
 
 int fail(const std::string& message) {
@@ -77,11 +85,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file) ok = std::fclose(file) == 0 && ok;
-    if (!ok) *error = "cannot write " + path;
-    return ok;
+    return writeWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 int encodeCommand(const std::string& in, const std::string& out, float quality) {
@@ -146,7 +150,7 @@ int decodeCommand(const std::string& in, const std::string& out, bool raw) {
     if (!result.ok()) return fail(in + ": " + result.message);
     if (raw) return writeFile(out, pixels, &error) ? 0 : fail(error);
     const png::Image image = toPng(bwl::PixelLayout(decoder.outputLayoutFor(header)), pixels, header.width, header.height);
-    return png::write(out, image, &error) ? 0 : fail(out + ": " + error);
+    return png::write(out, image, &error) ? 0 : fail(error);
 }
 
 const char* layoutName(uint32_t layout) {

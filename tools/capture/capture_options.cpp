@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 3840, kMaxHeight = 2160;
+constexpr cli::SizeLimits kSizes{320, 240, 3840, 2160, "1920x1080"};
+// Names of files, never of a folder of frames.
+const std::vector<std::string> kFileExtensions = {".mp4", ".mkv", ".webm", ".mov", ".avi", ".png", ".wav"};
 constexpr const char* kDefaultPreset = "ultrafast";
 const std::vector<std::string> kPresets = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                            "medium",    "slow",      "slower",   "veryslow"};
@@ -27,6 +29,10 @@ std::string lowerExtension(const std::string& path) {
 std::string chooseFormat(bool png, const std::string& codec, CaptureOptions* options) {
     if (png) {
         if (!codec.empty() && codec != "png") return "--codec " + codec + " does not apply to --png";
+        const std::string extension = lowerExtension(options->out);
+        if (std::find(kFileExtensions.begin(), kFileExtensions.end(), extension) != kFileExtensions.end())
+            return "with --png OUT is the folder of the frames, not a " + extension + " file like '" + options->out +
+                   "'";
         options->video = VideoCodec::Png;
         options->audio = AudioCodec::Wav;
         return "";
@@ -52,11 +58,8 @@ std::string chooseFormat(bool png, const std::string& codec, CaptureOptions* opt
 }
 
 std::string checkPicture(const std::string& size, CaptureOptions* options) {
-    if (!cli::parseSize(size, &options->width, &options->height))
-        return "--size " + size + ": expected WIDTHxHEIGHT, e.g. 1920x1080";
-    if (options->width < kMinWidth || options->height < kMinHeight || options->width > kMaxWidth ||
-        options->height > kMaxHeight)
-        return "--size " + size + ": must lie between 320x240 and 3840x2160";
+    if (std::string reason; !cli::parseSize(size, kSizes, &options->width, &options->height, &reason))
+        return "--size: " + reason;
     if (options->video == VideoCodec::H264 && (options->width % 2 || options->height % 2))
         return "--size " + size + ": H.264 with 4:2:0 colour needs an even width and height";
     return "";
@@ -65,7 +68,8 @@ std::string checkPicture(const std::string& size, CaptureOptions* options) {
 std::string checkSection(bool toGiven, CaptureOptions* options) {
     if (!toGiven) options->to = kShowEndMs;
     if (options->from >= options->to)
-        return "--from " + std::to_string(options->from) + " must lie before --to " + std::to_string(options->to);
+        return "--from " + std::to_string(options->from) + " must lie before --to " + std::to_string(options->to) +
+               " (a section does not include --to)";
     return "";
 }
 
@@ -105,25 +109,32 @@ std::string checkJoin(const CLI::App& app, CaptureOptions* options) {
 
 cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, CaptureOptions* parsed) {
     CaptureOptions options;
-    CLI::App app{"Captures the show to a video file with its soundtrack, frame by frame at a fixed frame rate.",
+    CLI::App app{"Captures the show to a video file with its soundtrack, frame by frame at a fixed frame rate.\n"
+                 "A section [--from, --to) holds the frames at or after --from and before --to.\n"
+                 "SIGINT or SIGTERM stops it early and still closes the file so that it plays\n"
+                 "(exit status 130 or 143); a file that cannot be finished is removed.",
                  "veltrano-capture"};
     std::string size = "1920x1080", codec, segment;
     bool png = false;
     options.preset = kDefaultPreset;
     app.add_option("OUT", options.out, "output file (.mp4 or .mkv), or a folder with --png")->required();
-    app.add_option("--fps", options.fps, "frames per second")->check(CLI::Range(1, 240))->capture_default_str();
+    app.add_option("--fps", options.fps, "frames per second")->check(cli::wholeNumber(1, 240))->capture_default_str();
     app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
     const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
-    app.add_option("--from", options.from, "first DemoTime: milliseconds, m:ss.mmm or a scene name")
+    app.add_option("--from", options.from, "first DemoTime (included): milliseconds, m:ss.mmm or a scene name")
         ->type_name("TIME")
         ->transform(showTime);
-    CLI::Option* to = app.add_option("--to", options.to, "DemoTime the capture stops before (default: the show's end)")
+    CLI::Option* to = app.add_option("--to", options.to, "DemoTime the section ends at, not included (default: the "
+                                                         "show's end)")
                           ->type_name("TIME")
                           ->transform(showTime);
     app.add_option("--codec", codec, "video codec: h264 (.mp4, .mkv) or ffv1 (.mkv, lossless, the default there)");
-    app.add_option("--crf", options.crf, "H.264 quality, 0 (lossless) to 51")->check(CLI::Range(0, 51))->capture_default_str();
+    app.add_option("--crf", options.crf, "H.264 quality, 0 (lossless) to 51")
+        ->check(cli::wholeNumber(0, 51))
+        ->capture_default_str();
     app.add_option("--preset", options.preset, "H.264 speed preset")->check(CLI::IsMember(kPresets))->capture_default_str();
-    app.add_flag("--png", png, "write numbered PNG frames and soundtrack.wav into the folder OUT");
+    app.add_flag("--png", png, "write frame-000000.png, frame-000001.png, ... and soundtrack.wav into the folder OUT");
+    app.add_flag("--overwrite", options.overwrite, "with --png: replace the frames an earlier capture left in OUT");
     app.add_option("--segment", segment,
                    "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
     app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");
@@ -140,6 +151,7 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
                                        checkSection(to->count() > 0, &options), checkSegment(segment, &options)})
         if (!problem.empty()) return cli::usageError(problem);
     if (app.count("--crf") && options.video != VideoCodec::H264) return cli::usageError("--crf applies only to H.264");
+    if (options.overwrite && !png) return cli::usageError("--overwrite applies to --png (a file is always replaced)");
     *parsed = options;
     return {};
 }

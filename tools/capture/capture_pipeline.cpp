@@ -10,6 +10,7 @@ extern "C" {
 #include <thread>
 
 #include "bounded_queue.h"
+#include "cli/output_places.h"
 #include "frame_times.h"
 #include "media_file.h"
 #include "png_io.h"
@@ -62,11 +63,7 @@ private:
     AVPixelFormat format_ = AV_PIX_FMT_NONE;
 };
 
-std::string pngPath(const std::string& folder, int64_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(index));
-    return folder + name;
-}
+std::string pngPath(const std::string& folder, int64_t index) { return folder + "/" + cli::frameFileName(index); }
 
 bool writePng(const AVFrame& frame, const std::string& path, std::string* error) {
     png::Image image{frame.width, frame.height, 3, std::vector<uint8_t>(size_t(frame.width) * frame.height * 3)};
@@ -195,6 +192,7 @@ bool CapturePipeline::finish(std::string* error) {
     w.convertThread.join();
     w.encodeThread.join();
     const bool ok = w.close(error);
+    framesWritten_ = w.frames;
     workers_.reset();
     return ok;
 }

@@ -34,11 +34,16 @@ public:
     bool failed() const { return failed_.load(); }
 
     // Waits for the frames handed over, ends the sound at the last of them
-    // with a short fade-out and closes the output so that it plays.
+    // with a short fade-out and closes the output so that it plays. A file
+    // that cannot be finished is removed (a PNG sequence keeps the frames
+    // written whole, and loses its soundtrack).
     bool finish(std::string* error);
+    // Pictures written, once finished.
+    int64_t framesWritten() const { return framesWritten_; }
 
 private:
     struct Workers;
     std::unique_ptr<Workers> workers_;
     std::atomic<bool> failed_{false};
+    int64_t framesWritten_ = 0;
 };

@@ -7,7 +7,8 @@
 #include "capture_target.h"
 #include "frame_times.h"
 #include "offline_renderer.h"
-#include "progress_line.h"
+#include "program/progress_line.h"
+#include "program/stop_request.h"
 #include "timeline/gl_window.h"
 
 namespace {
@@ -45,8 +46,8 @@ bool openCaptureEngine(std::string* error) {
     return renderer.open(error);
 }
 
-int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, const std::atomic<int>& stop,
-                       ProgressLine* progress, std::string* error) {
+int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, ProgressLine* progress,
+                       std::string* error) {
     CaptureTarget target;
     if (!target.create(options.width, options.height, error)) return 0;
     const FrameGrid grid{options.fps};
@@ -55,9 +56,9 @@ int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline,
     Reading reading{&target, pipeline, 0};
     const ScopedBeforeSwap readEveryFrame(afterFrame, &reading);
     for (int64_t k = frames.first; k < frames.end; ++k) {
-        if (stop.load() || (pipeline && pipeline->failed())) break;
+        if (stop_request::requested() || (pipeline && pipeline->failed())) break;
         drawFrameAt(grid.demoTime(k));
-        if (progress) progress->update(k + 1 - frames.first, grid.demoTime(k));
+        if (progress) progress->update(k + 1 - frames.first, "DemoTime " + std::to_string(grid.demoTime(k)) + " ms");
     }
     if (pipeline) target.drain(handOver, pipeline);
     return reading.frames;

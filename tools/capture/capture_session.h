@@ -4,7 +4,6 @@
 // the requested size, each read back and handed to the pipeline. Without a
 // pipeline the frames are only drawn (the benchmark's baseline).
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +21,6 @@ SectionFrames sectionFrames(const CaptureOptions& options);
 bool openCaptureEngine(std::string* error);
 
 // Draws the section's frames (after the pre-roll) until the end, a failed
-// pipeline or `stop` turning non-zero; returns the frames drawn.
-int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, const std::atomic<int>& stop,
-                       ProgressLine* progress, std::string* error);
+// pipeline or a stop request (SIGINT, SIGTERM); returns the frames drawn.
+int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, ProgressLine* progress,
+                       std::string* error);

@@ -3,15 +3,15 @@
 // of such a capture, for many machines at once, and the join of segments.
 //   veltrano-capture OUT.mp4 [--fps N] [--size WxH] [--from TIME --to TIME] [--crf N] [--preset P]
 //   veltrano-capture OUT.mkv [--codec ffv1|h264] ...
-//   veltrano-capture FOLDER --png ...
+//   veltrano-capture FOLDER --png [--overwrite] ...
 //   veltrano-capture OUT.mkv --segment K/N [the options of the whole capture]
 //   veltrano-capture --join OUT.mkv|OUT.mp4 SEGMENT...
-// Exit status: 0 done, 1 failed, 2 bad arguments, 128 + the signal when
-// interrupted (a capture's file is still closed so that it plays; a segment
-// or a join leaves no file).
-#include <csignal>
-#include <cstdlib>
+// Exit status: 0 done, 1 failed (nothing left half-written), 2 bad
+// arguments, 128 + the signal when SIGINT or SIGTERM stopped it (a
+// capture's file is still closed so that it plays; a segment or a join
+// leaves no file).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,10 +21,13 @@ extern "C" {
 }
 
 #include "app/main_loop.h"
+#include "assets/data_files.h"
 #include "capture_options.h"
 #include "capture_pipeline.h"
 #include "capture_session.h"
-#include "progress_line.h"
+#include "cli/output_places.h"
+#include "program/progress_line.h"
+#include "program/stop_request.h"
 #include "segment_file.h"
 #include "segment_join.h"
 #include "soundtrack.h"
@@ -33,148 +36,137 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<int> interruption{0};
-CapturePipeline* runningPipeline = nullptr;
-std::string unfinishedFile;  // a segment being written, removed if it cannot be completed
+constexpr char kProgram[] = "veltrano-capture";
 
-void onSignal(int signal) { interruption.store(signal); }
+CapturePipeline* runningPipeline = nullptr;
+std::string runningSegment;  // a segment must be whole: one cut short is removed
 
 void removeQuietly(const std::string& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
 }
 
-void catchInterruptions() {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-// Ctrl-C on a terminal also stops the private X server the engine may have
-// started for itself; the next call into X then ends the process through
-// Xlib's fatal-error exit. What was captured is still closed properly (a
-// segment, which must be whole, is dropped).
+// When the X server goes away mid-capture, the next call into X ends the
+// process through Xlib's fatal-error exit; what was captured is still
+// closed properly (a segment, which must be whole, is dropped).
 void closeCaptureAtExit() {
     if (!runningPipeline) return;
     std::string error;
     const bool written = runningPipeline->finish(&error);
     runningPipeline = nullptr;
-    if (!written) std::fprintf(stderr, "\nveltrano-capture: %s\n", error.c_str());
-    if (!unfinishedFile.empty()) removeQuietly(unfinishedFile);
-    const int signal = interruption.load();
-    std::fprintf(stderr, "\nveltrano-capture: %s; %s\n", signal ? "interrupted" : "the display went away",
-                 unfinishedFile.empty() ? "the file holds what was captured" : "no segment written");
-    std::_Exit(signal ? 128 + signal : 1);
+    if (!runningSegment.empty()) removeQuietly(runningSegment);
+    std::fprintf(stderr, "\n%s: the display went away; %s\n", kProgram,
+                 !runningSegment.empty() ? "no segment written"
+                 : written               ? "the file holds what was captured"
+                                         : error.c_str());
+    std::_Exit(1);
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "veltrano-capture: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
     return 1;
 }
 
-// The output's folder must exist; a PNG sequence's own folder is made.
+// The output's folder must exist; a PNG sequence's own folder is made, and
+// an earlier sequence there refused or, with --overwrite, removed.
 std::string prepareOutputPlace(const CaptureOptions& options) {
-    const fs::path out = fs::absolute(options.out);
-    const fs::path folder = out.parent_path();
-    if (!fs::is_directory(folder)) return "the folder " + folder.string() + " does not exist";
-    if (options.video != VideoCodec::Png) return fs::is_directory(out) ? out.string() + " is a folder" : "";
-    std::error_code error;
-    fs::create_directory(out, error);
-    return fs::is_directory(out) ? "" : "cannot make the folder " + out.string();
+    if (options.video == VideoCodec::Png)
+        return cli::prepareFrameFolder(options.out, options.overwrite, {"soundtrack.wav"});
+    return cli::fileOutputProblem(options.out);
 }
 
-// A segment and a joined film are written under this name beside their own
-// and renamed once complete, so a task killed mid-way (a node lost, a job
-// cancelled) leaves nothing that passes for the finished file.
-std::string unfinishedName(const std::string& path) { return path + ".partial"; }
-
-// Renames the completed file to its own name; false with a reason.
-bool complete(const std::string& path, std::string* error) {
-    std::error_code code;
-    fs::rename(unfinishedName(path), path, code);
-    if (code) *error = "cannot name " + path + ": " + code.message();
-    return !code;
+// What the output holds after `drawn` frames: the file, or the frames.
+std::string outputHolds(const CaptureOptions& options, int64_t drawn) {
+    if (options.segment()) return "no segment written";
+    if (options.video != VideoCodec::Png) return options.out + " holds the first " + std::to_string(drawn) + " frames";
+    if (drawn == 0) return "no frame was written";
+    return options.out + " holds " + cli::frameFileName(0) + " to " + cli::frameFileName(drawn - 1);
 }
 
-int interrupted(int signal, const std::string& what) {
-    std::fprintf(stderr, "veltrano-capture: interrupted; %s\n", what.c_str());
-    return 128 + signal;
+int interrupted(const std::string& what) {
+    std::fprintf(stderr, "%s: interrupted by %s; %s\n", kProgram, stop_request::signalName(), what.c_str());
+    return stop_request::exitStatus();
 }
 
-const Soundtrack* loadSound(Soundtrack* soundtrack, const char* without) {
+// The soundtrack, or null with a warning when there is none; false when it
+// is damaged (a film with the wrong sound is worse than none).
+bool loadSound(Soundtrack* soundtrack, const Soundtrack** sound, const char* without) {
     std::string error;
-    if (loadSoundtrack("music.mp3", soundtrack, &error)) return soundtrack;
-    std::fprintf(stderr, "veltrano-capture: warning: %s; %s\n", error.c_str(), without);
-    return nullptr;
+    const SoundtrackLoad load = loadSoundtrack("music.mp3", soundtrack, &error);
+    if (load == SoundtrackLoad::kDamaged) {
+        fail(error + "; nothing was written");
+        return false;
+    }
+    *sound = load == SoundtrackLoad::kLoaded ? soundtrack : nullptr;
+    if (!*sound) std::fprintf(stderr, "%s: warning: %s; %s\n", kProgram, error.c_str(), without);
+    return true;
 }
 
 int join(const CaptureOptions& options) {
     for (const std::string& file : options.segmentFiles)
         if (!fs::is_regular_file(file)) return fail("the segment " + file + " does not exist");
     Soundtrack soundtrack;
-    const Soundtrack* sound = loadSound(&soundtrack, "the film has no sound");
+    const Soundtrack* sound = nullptr;
+    if (!loadSound(&soundtrack, &sound, "the film has no sound")) return 1;
     std::string error;
-    const std::string unfinished = unfinishedName(options.out);
-    const bool joined = joinSegments(options, unfinished, sound, interruption, &error);
-    if (!joined) removeQuietly(unfinished);
-    if (const int signal = interruption.load()) return interrupted(signal, "nothing joined");
-    if (!joined || !complete(options.out, &error)) return fail(error);
-    std::fprintf(stderr, "veltrano-capture: joined %zu segments into %s\n", options.segmentFiles.size(),
+    const bool joined = joinSegments(options, options.out, sound, &error);
+    if (stop_request::requested()) return interrupted("nothing joined");
+    if (!joined) return fail(error);
+    std::fprintf(stderr, "%s: joined %zu segments into %s\n", kProgram, options.segmentFiles.size(),
                  options.out.c_str());
     return 0;
 }
 
-int capture(CaptureOptions options) {
+int capture(const CaptureOptions& options) {
     Soundtrack soundtrack;
-    const Soundtrack* sound = options.segment() ? nullptr : loadSound(&soundtrack, "the video has no sound");
+    const Soundtrack* sound = nullptr;
+    if (!options.segment() && !loadSound(&soundtrack, &sound, "the video has no sound")) return 1;
     std::string error;
+    data_files::holdDamageReports();
     if (!openCaptureEngine(&error)) return fail(error);
+    // A damaged data file would make frames that are not the show's.
+    if (!data_files::noDamageHeld(kProgram)) return 1;
 
     const SectionFrames frames = sectionFrames(options);
     const MediaTags tags = options.segment() ? segmentLabel(options).tags() : MediaTags{};
-    const std::string out = options.out;
-    if (options.segment()) options.out = unfinishedFile = unfinishedName(out);
     CapturePipeline pipeline;
     if (!pipeline.start(options, sound, frames, &error, tags)) return fail(error);
     runningPipeline = &pipeline;
+    if (options.segment()) runningSegment = options.out;
     std::atexit(closeCaptureAtExit);
-    ProgressLine progress(frames.count(), stderr);
-    const int64_t drawn = captureSection(options, &pipeline, interruption, &progress, &error);
+    ProgressLine progress(frames.count(), "frame");
+    const int64_t drawn = captureSection(options, &pipeline, &progress, &error);
     runningPipeline = nullptr;
     std::string writeError;
     const bool written = pipeline.finish(&writeError);
     progress.finish(drawn);
-    const int signal = interruption.load();
-    if (options.segment() && (signal || !error.empty() || !written)) removeQuietly(options.out);
+    const bool whole = error.empty() && written && !stop_request::requested();
+    if (options.segment() && !whole) removeQuietly(options.out);
     if (!error.empty()) return fail(error);
-    if (!written) return fail(writeError);
-    if (signal)
-        return interrupted(signal, options.segment() ? "no segment written"
-                                                     : out + " holds the first " + std::to_string(drawn) + " frames");
-    if (options.segment() && !complete(out, &error)) return fail(error);
+    if (!written) {
+        if (options.video == VideoCodec::Png) writeError += "; " + outputHolds(options, pipeline.framesWritten());
+        return fail(writeError);
+    }
+    if (stop_request::requested()) return interrupted(outputHolds(options, drawn));
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
     CaptureOptions options;
-    const cli::Outcome parsed = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
-    if (parsed.kind == cli::Outcome::kPrint) {
-        std::fputs(parsed.text.c_str(), stdout);
-        return 0;
+    cli::Outcome outcome = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
+    if (outcome.run()) {
+        if (const std::string problem = prepareOutputPlace(options); !problem.empty())
+            outcome = cli::failure("OUT: " + problem);
     }
-    if (!parsed.run()) {
-        std::fprintf(stderr, "veltrano-capture: %s\nRun with --help for more information.\n", parsed.text.c_str());
-        return 2;
-    }
-    if (const std::string problem = prepareOutputPlace(options); !problem.empty()) return fail(problem);
+    if (!outcome.run()) return cli::finish(kProgram, outcome);
     // Paths are the caller's; the program then works in its data folder.
-    options.out = fs::absolute(options.out).string();
+    options.out = fs::absolute(options.out).lexically_normal().string();
+    if (options.out.size() > 1 && options.out.back() == '/') options.out.pop_back();
     for (std::string& file : options.segmentFiles) file = fs::absolute(file).string();
-    catchInterruptions();
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(AV_LOG_QUIET);  // every failure comes back to us as a message
     if (!enterProgramFolder()) return fail("cannot enter the program's folder");
     return options.join ? join(options) : capture(options);
 }

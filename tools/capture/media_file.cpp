@@ -9,6 +9,8 @@ extern "C" {
 
 #include <algorithm>
 
+#include "program/output_file.h"
+
 namespace {
 
 std::string describe(int code) {
@@ -54,6 +56,7 @@ AVPixelFormat pixelFormatFor(VideoCodec codec) {
 
 struct MediaFile::State {
     std::string path;
+    std::unique_ptr<OutputFile> output;  // the file is renamed into place once finished
     AVFormatContext* container = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* sound = nullptr;
@@ -65,10 +68,9 @@ struct MediaFile::State {
     AVRational copiedTimeBase{0, 1};  // of coded pictures copied in: one frame
     std::vector<float> pending;  // stereo samples not yet a whole encoder frame
     int64_t soundPts = 0;
-    bool headerWritten = false;
 
+    // An abandoned file (a failure before finish) is closed and removed.
     ~State() {
-        if (container && headerWritten) av_write_trailer(container);  // an abandoned file still closes
         if (container && container->pb) avio_closep(&container->pb);
         avformat_free_context(container);
         avcodec_free_context(&video);
@@ -80,6 +82,13 @@ struct MediaFile::State {
 
     bool fail(std::string* error, const std::string& what, int code) {
         *error = path + ": " + what + (code < 0 ? ": " + describe(code) : "");
+        return false;
+    }
+    // A failure once the file exists: it is removed (the muxer may still
+    // hold it open; nothing more is written), and the message says so.
+    bool failWriting(std::string* error, int code) {
+        output.reset();
+        *error = "cannot write " + path + ": " + describe(code) + "; nothing was written";
         return false;
     }
 
@@ -200,7 +209,7 @@ struct MediaFile::State {
         av_packet_rescale_ts(coded, timeBase, stream->time_base);
         coded->stream_index = stream->index;
         if (int written = av_interleaved_write_frame(container, coded); written < 0)
-            return fail(error, "cannot write", written);
+            return failWriting(error, written);
         return true;
     }
 };
@@ -212,20 +221,24 @@ bool MediaFile::open(const std::string& path, const char* containerName, const V
                      const SoundSettings& sound, std::string* error, const MediaTags& tags) {
     State& s = *state_;
     s.path = path;
-    if (int code = avformat_alloc_output_context2(&s.container, nullptr, containerName, path.c_str()); code < 0)
+    s.output = std::make_unique<OutputFile>(path);
+    if (!s.output->create(error)) return false;
+    // The muxer knows only the temporary name: the mp4 muxer reopens its
+    // file by name to move the index to the front.
+    const std::string& temporary = s.output->handOverName();
+    if (int code = avformat_alloc_output_context2(&s.container, nullptr, containerName, temporary.c_str()); code < 0)
         return s.fail(error, "cannot make the container", code);
     for (const auto& [name, value] : tags) av_dict_set(&s.container->metadata, name.c_str(), value.c_str(), 0);
     if (video && !s.openVideo(*video, error)) return false;
     if (sound.sampleRate > 0 && !s.openSound(sound, error)) return false;
-    if (int code = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE); code < 0)
-        return s.fail(error, "cannot create the file", code);
+    if (int code = avio_open(&s.container->pb, temporary.c_str(), AVIO_FLAG_WRITE); code < 0)
+        return s.failWriting(error, code);
     AVDictionary* muxerOptions = nullptr;
     // The index goes first, so the file starts playing before it is all downloaded.
     if (std::string(containerName) == "mp4") av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
     const int code = avformat_write_header(s.container, &muxerOptions);
     av_dict_free(&muxerOptions);
-    if (code < 0) return s.fail(error, "cannot write", code);
-    s.headerWritten = true;
+    if (code < 0) return s.failWriting(error, code);
     return true;
 }
 
@@ -248,13 +261,13 @@ bool MediaFile::writeSound(const float* interleaved, int64_t count, std::string*
 
 bool MediaFile::finish(std::string* error) {
     State& s = *state_;
+    if (!s.output) return s.fail(error, "the file was not opened", 0);
     if (!s.pending.empty() && !s.encodeSound(int(s.pending.size() / 2), error)) return false;
     if (s.sound && !s.send(s.sound, s.soundStream, nullptr, error)) return false;
     if (s.video && !s.send(s.video, s.videoStream, nullptr, error)) return false;
-    s.headerWritten = false;
-    if (int code = av_write_trailer(s.container); code < 0) return s.fail(error, "cannot write", code);
+    if (int code = av_write_trailer(s.container); code < 0) return s.failWriting(error, code);
     avio_flush(s.container->pb);  // closing reports no write error, so look before
-    if (s.container->pb->error < 0) return s.fail(error, "cannot write", s.container->pb->error);
-    if (int code = avio_closep(&s.container->pb); code < 0) return s.fail(error, "cannot write", code);
-    return true;
+    if (s.container->pb->error < 0) return s.failWriting(error, s.container->pb->error);
+    if (int code = avio_closep(&s.container->pb); code < 0) return s.failWriting(error, code);
+    return s.output->commit(error);
 }

@@ -3,7 +3,9 @@
 // BT.709 limited-range 4:2:0, or lossless FFV1 in 8-bit RGB; or coded
 // pictures copied from another file as they are) and a sound stream (AAC,
 // FLAC or 16-bit PCM) fed with interleaved stereo float, and the file's own
-// tags. Every failure, a full disk included, comes back as a message.
+// tags. Every failure, a full disk included, comes back as a message. The
+// file is written whole or not at all (program/output_file.h): it appears
+// under its name once finished, and a failed or abandoned one is removed.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -58,7 +60,7 @@ public:
     bool writeCodedPicture(AVPacket* packet, std::string* error);
     // Appends `count` stereo samples.
     bool writeSound(const float* interleaved, int64_t count, std::string* error);
-    // Flushes the encoders and closes the file so that it plays.
+    // Flushes the encoders, closes the file so that it plays and puts it in place.
     bool finish(std::string* error);
 
 private:

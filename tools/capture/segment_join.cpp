@@ -10,6 +10,7 @@ extern "C" {
 #include <vector>
 
 #include "media_file.h"
+#include "program/stop_request.h"
 #include "segment_file.h"
 
 namespace {
@@ -57,11 +58,11 @@ bool gather(const std::vector<std::string>& files, Segments* segments, std::stri
 // Copies one segment's pictures, shifted to its place in the section; the
 // decode times run on from the previous segment's.
 bool copyPictures(SegmentReader& segment, int64_t offset, MediaFile* media, SectionSound* sound, int64_t* written,
-                  const std::atomic<int>& stop, std::string* error) {
+                  std::string* error) {
     const int64_t expected = segment.label().frames.count();
     std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
     int64_t count = 0;
-    while (!stop.load() && segment.next(packet.get(), error)) {
+    while (!stop_request::requested() && segment.next(packet.get(), error)) {
         if (count == 0 && !(packet->flags & AV_PKT_FLAG_KEY))
             return fail(error, segment.path() + " does not start with a key frame");
         packet->pts += offset;
@@ -72,7 +73,7 @@ bool copyPictures(SegmentReader& segment, int64_t offset, MediaFile* media, Sect
             break;
         av_packet_unref(packet.get());
     }
-    if (!error->empty() || stop.load()) return false;
+    if (!error->empty() || stop_request::requested()) return false;
     if (count != expected)
         return fail(error, segment.path() + " holds " + std::to_string(count) + " pictures, not its " +
                                std::to_string(expected) + (count < expected ? ": it is cut short" : ""));
@@ -82,7 +83,7 @@ bool copyPictures(SegmentReader& segment, int64_t offset, MediaFile* media, Sect
 }  // namespace
 
 bool joinSegments(const CaptureOptions& options, const std::string& path, const Soundtrack* soundtrack,
-                  const std::atomic<int>& stop, std::string* error) {
+                  std::string* error) {
     Segments segments;
     if (!gather(options.segmentFiles, &segments, error)) return false;
     const SegmentReader& first = *segments.begin()->second;
@@ -101,7 +102,7 @@ bool joinSegments(const CaptureOptions& options, const std::string& path, const 
         return false;
     int64_t written = 0;
     for (auto& [part, segment] : segments)
-        if (!copyPictures(*segment, segment->label().frames.first - whole.first, &media, &sound, &written, stop, error))
+        if (!copyPictures(*segment, segment->label().frames.first - whole.first, &media, &sound, &written, error))
             return false;
     return sound.end(written, &media, error) && media.finish(error);
 }

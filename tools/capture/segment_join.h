@@ -6,7 +6,6 @@
 // ends early is found while copying, and the join fails.
 // Depends on the segment files, MediaFile and the soundtrack.
 #pragma once
-#include <atomic>
 #include <string>
 
 #include "capture_options.h"
@@ -14,6 +13,6 @@
 
 // Writes `path` (.mkv or .mp4, as options.mp4 says) from
 // options.segmentFiles; `soundtrack` null: silent. False with a reason, or
-// as soon as `stop` turns non-zero.
+// as soon as a stop is requested (the file is then not written).
 bool joinSegments(const CaptureOptions& options, const std::string& path, const Soundtrack* soundtrack,
-                  const std::atomic<int>& stop, std::string* error);
+                  std::string* error);

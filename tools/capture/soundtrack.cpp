@@ -7,8 +7,13 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "assets/mp3_frames.h"
 #include "media_file.h"
 
 namespace {
@@ -43,6 +48,7 @@ int outputRate(int rate) { return rate == 44100 || rate == 48000 ? rate : 48000;
 class Decoder {
 public:
     bool open(const std::string& path, std::string* error) {
+        path_ = path;
         AVFormatContext* input = nullptr;
         if (int code = avformat_open_input(&input, path.c_str(), nullptr, nullptr); code < 0)
             return fail(error, path + ": " + describe(code));
@@ -69,7 +75,7 @@ public:
                     draining = true;
                     avcodec_send_packet(codec_.get(), nullptr);
                 } else if (read < 0) {
-                    return fail(error, "reading the soundtrack: " + describe(read));
+                    return fail(error, path_ + ": cannot be read: " + describe(read));
                 } else {
                     const bool ours = packet->stream_index == stream_;
                     // A damaged packet is skipped, as a player would.
@@ -84,7 +90,7 @@ public:
             }
             if (code == AVERROR_EOF) break;
         }
-        if (out->samples.empty()) return fail(error, "the soundtrack holds no sound");
+        if (out->samples.empty()) return fail(error, path_ + ": holds no sound");
         return true;
     }
 
@@ -98,7 +104,7 @@ private:
                                     AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
                 swr_init(swr) < 0) {
                 swr_free(&swr);
-                return fail(error, "cannot convert the soundtrack's samples");
+                return fail(error, path_ + ": cannot convert its samples");
             }
             resampler_.reset(swr);
         }
@@ -117,6 +123,7 @@ private:
         return false;
     }
 
+    std::string path_;
     std::unique_ptr<AVFormatContext, InputCloser> input_;
     std::unique_ptr<AVCodecContext, CodecCloser> codec_;
     std::unique_ptr<SwrContext, ResamplerCloser> resampler_;
@@ -125,10 +132,22 @@ private:
 
 }  // namespace
 
-bool loadSoundtrack(const std::string& path, Soundtrack* soundtrack, std::string* error) {
-    Decoder decoder;
+SoundtrackLoad loadSoundtrack(const std::string& path, Soundtrack* soundtrack, std::string* error) {
     *soundtrack = {};
-    return decoder.open(path, error) && decoder.decode(soundtrack, error);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": " + std::strerror(errno);
+        return SoundtrackLoad::kAbsent;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (const mp3::StreamCheck check = mp3::checkStream(bytes.data(), bytes.size()); !check.ok()) {
+        *error = "soundtrack " + path + ": " + check.problem;
+        return SoundtrackLoad::kDamaged;
+    }
+    Decoder decoder;
+    if (decoder.open(path, error) && decoder.decode(soundtrack, error)) return SoundtrackLoad::kLoaded;
+    *error = "soundtrack " + *error;
+    return SoundtrackLoad::kDamaged;
 }
 
 std::vector<float> soundtrackSection(const Soundtrack& soundtrack, int64_t first, int64_t count, int64_t fadeSamples) {

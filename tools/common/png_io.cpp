@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "program/output_file.h"
+
 namespace png {
 namespace {
 
@@ -25,6 +27,20 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// libpng's own messages never reach the terminal: an error is kept for our
+// one line (and ends the call through its jump buffer), warnings are dropped.
+void keepError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+void dropWarning(png_structp, png_const_charp) {}
+
+// Writes through the OutputFile, which keeps the reason of a failed write.
+void writeData(png_structp png, png_bytep data, size_t length) {
+    if (!static_cast<OutputFile*>(png_get_io_ptr(png))->write(data, length)) png_error(png, "write error");
+}
+void flushData(png_structp) {}
+
 }  // namespace
 
 bool write(const std::string& path, const Image& image, std::string* error) {
@@ -32,19 +48,24 @@ bool write(const std::string& path, const Image& image, std::string* error) {
     if (colorType < 0 || image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != size_t(image.width) * image.height * image.channels)
         return fail(error, "bad image for " + path);
-    File file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return fail(error, "cannot create " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    OutputFile file(path);
+    if (!file.create(error)) return false;
+    std::string libraryError;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &libraryError, keepError, dropWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return fail(error, "out of memory writing " + path);
+        return fail(error, "out of memory writing " + path + "; nothing was written");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return fail(error, "write error on " + path);
+        // A failed write (a full disk) keeps its reason in the stream, and
+        // the commit reports it; anything else is libpng's.
+        if (std::ferror(file.stream())) return file.commit(error);
+        file.discard();
+        return fail(error, "cannot write " + path + ": " + libraryError + "; nothing was written");
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &file, writeData, flushData);
     png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -53,13 +74,14 @@ bool write(const std::string& path, const Image& image, std::string* error) {
         png_write_row(png, image.pixels.data() + stride * y);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return file.commit(error);
 }
 
 bool read(const std::string& path, Image* image, std::string* error) {
     File file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) return fail(error, "cannot open " + path);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    std::string libraryError;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &libraryError, keepError, dropWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -67,7 +89,7 @@ bool read(const std::string& path, Image* image, std::string* error) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return fail(error, path + " is not a readable PNG");
+        return fail(error, path + " is not a readable PNG (" + libraryError + ")");
     }
     png_init_io(png, file.get());
     png_read_info(png, info);

@@ -1,5 +1,8 @@
 // PNG reading and writing for the tools and tests (libpng). Images are 8-bit,
 // rows top first, 1 to 4 interleaved channels (grey, grey+alpha, RGB, RGBA).
+// A file is written whole or not at all (program/output_file.h), and
+// libpng's own messages become the one error returned, never a line of
+// their own. Depends on libpng and program/.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,7 +17,8 @@ struct Image {
     std::vector<uint8_t> pixels;  // width * height * channels bytes
 };
 
-// Writes `image`; on failure returns false and says why in `error`.
+// Writes `image`; on failure returns false and says why in `error`, and
+// nothing is left at path.
 bool write(const std::string& path, const Image& image, std::string* error = nullptr);
 
 // Reads any PNG, expanded to 8 bits per channel (palette to RGB, tRNS to alpha).

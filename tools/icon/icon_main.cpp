@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "icon.h"
 
 int main(int argc, char** argv) {

@@ -14,11 +14,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/resource_stream.h"
 #include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
@@ -62,6 +66,19 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Why bytes are not a whole texture pack, or "": every header it declares
+// must be there.
+std::string texturePackProblem(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return "";  // none: the meshes are drawn untextured
+    ResourceStream stream;
+    stream.openBytes(bytes.data(), bytes.size());
+    const auto headers = std::make_unique<texture_pack::Headers>();
+    texture_pack::readHeaders(stream, *headers);
+    if (headers->count == headers->declaredCount) return "";
+    return "is not a whole texture pack (" + std::to_string(headers->count) + " of the " +
+           std::to_string(headers->declaredCount) + " entry headers it declares are there)";
 }
 
 struct View {
@@ -183,8 +200,17 @@ int main(int argc, char** argv) {
         meshBank.reportProblems = false;
         meshBank.parsePack(models.data(), models.size());
         meshBank.reportProblems = true;
-        if (!options.list && meshBank.find(options.name.c_str()) < 0)
+        if (!meshBank.firstProblem.empty())
+            outcome = cli::failure("--models: " + options.models + " is not a whole model pack (" +
+                                   meshBank.firstProblem + ")");
+        else if (!options.list && meshBank.find(options.name.c_str()) < 0)
             outcome = cli::failure("no mesh named " + options.name + "; the pack has: " + meshNames(", "));
+    }
+    std::vector<uint8_t> textures;
+    if (outcome.run() && !options.list) {
+        textures = readFile(options.textures);
+        if (const std::string problem = texturePackProblem(textures); !problem.empty())
+            outcome = cli::failure("--textures: " + options.textures + " " + problem);
     }
     if (!outcome.run()) return cli::finish(program, outcome);
     if (options.list) {
@@ -196,7 +222,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 1;
     }
-    std::vector<uint8_t> textures = readFile(options.textures);
     textureBank.reset();
     if (!textures.empty()) textureBank.loadPackBytes(textures.data(), textures.size());
     meshBank.loadPackBytes(models.data(), models.size());

@@ -1,13 +1,13 @@
 // veltrano-modelpack OUT.pak: models the show's 38 meshes and writes the
 // model pack. The same bytes on every run.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "catalog.h"
 #include "pack_writer.h"
+#include "program/output_file.h"
 
 int main(int argc, char** argv) {
     std::string outPath;
@@ -21,10 +21,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veltrano-modelpack: %s\n", error.c_str());
         return 1;
     }
-    std::ofstream out(outPath.c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "veltrano-modelpack: cannot write %s\n", outPath.c_str());
+    if (!writeWholeFile(outPath, pack.data(), pack.size(), &error)) {
+        std::fprintf(stderr, "veltrano-modelpack: %s\n", error.c_str());
         return 1;
     }
     std::printf("veltrano-modelpack: %zu meshes, %zu bytes\n", meshes.size(), pack.size());

@@ -2,14 +2,15 @@
 // request as a 16-bit WAV for analysis and as an overview picture.
 //   veltrano-music OUT.mp3 [--wav OUT.wav] [--preview OUT.png]
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "mp3_encoder.h"
 #include "preview.h"
+#include "program/output_file.h"
 #include "renderer.h"
 #include "soundtrack.h"
 #include "wav_writer.h"
@@ -33,22 +34,25 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
   app.add_option("--preview", options->previewPath, "also draw an overview picture (PNG)");
   const cli::Outcome parsed = cli::parse(app, args);
   if (!parsed.run()) return parsed;
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"OUT.mp3", &options->mp3Path}, {"--wav", &options->wavPath}, {"--preview", &options->previewPath}};
-  for (const auto& [name, path] : outputs) {
-    if (path->empty()) continue;
-    const std::string problem = cli::fileOutputProblem(*path);
-    if (!problem.empty()) return cli::failure(std::string(name) + ": " + problem);
+  struct Output { const char* name; const std::string* path; const char* extension; };
+  const Output outputs[] = {
+      {"OUT.mp3", &options->mp3Path, ".mp3"}, {"--wav", &options->wavPath, ".wav"}, {"--preview", &options->previewPath, ".png"}};
+  for (const Output& output : outputs) {
+    if (output.path->empty()) continue;
+    // Each file holds the format its name says.
+    if (const std::string problem = cli::extensionProblem(output.name, *output.path, {output.extension}); !problem.empty())
+      return cli::usageError(problem);
+    if (const std::string problem = cli::fileOutputProblem(*output.path); !problem.empty())
+      return cli::failure(std::string(output.name) + ": " + problem);
   }
   return {};
 }
 
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) std::fprintf(stderr, "veltrano-music: cannot write %s\n", path.c_str());
-  return static_cast<bool>(file);
+  std::string error;
+  if (writeWholeFile(path, bytes.data(), bytes.size(), &error)) return true;
+  std::fprintf(stderr, "veltrano-music: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace

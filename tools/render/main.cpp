@@ -1,13 +1,18 @@
 // veltrano-render: the show's frames as PNG files, headless. Every argument
 // is checked, and the outputs prepared, before the show's start-up; a range
-// is rendered and written one frame at a time.
+// is rendered and written one frame at a time, each file whole. SIGINT and
+// SIGTERM stop it after the frame in hand.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "assets/data_files.h"
+#include "cli/output_places.h"
 #include "offline_renderer.h"
+#include "program/progress_line.h"
+#include "program/stop_request.h"
 #include "render_options.h"
 
 namespace {
@@ -30,23 +35,51 @@ void printTimings() {
     std::printf("%-32s %9.1f ms\n", "start-up", total);
 }
 
-// Renders the range frame by frame, stopping at the first file it cannot write.
-bool renderRange(OfflineRenderer& renderer, const RenderOptions& options, const std::string& folder) {
+// "DIR holds frame-000000.png to frame-000011.png", or that it holds none.
+std::string framesHeld(const std::string& folder, int64_t count) {
+    if (count == 0) return "no frame was written";
+    return folder + " holds " + cli::frameFileName(0) + (count > 1 ? " to " + cli::frameFileName(count - 1) : "");
+}
+
+// Renders the range frame by frame; stops at the first file it cannot
+// write, or after the frame in hand when asked to stop. The exit status.
+int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const std::string& folder) {
     const int64_t count = options.frameCount();
-    for (int64_t i = 0; i < count; ++i) {
-        const int64_t time = options.frameTime(i);
-        if (i == 0) playPreRoll(time, options.carryGrid());
-        if (!writeFrame(folder + "/" + rangeFrameName(i), renderer.renderFrame(time))) return false;
-        std::fprintf(stderr, "\rframe %lld of %lld (%lld ms)", static_cast<long long>(i + 1),
-                     static_cast<long long>(count), static_cast<long long>(time));
+    ProgressLine progress(count, "frame");
+    int64_t written = 0;
+    while (written < count && !stop_request::requested()) {
+        const int64_t time = options.frameTime(written);
+        if (written == 0) playPreRoll(time, options.carryGrid());
+        if (!writeFrame(folder + "/" + cli::frameFileName(written), renderer.renderFrame(time))) {
+            std::fprintf(stderr, "%s: stopped after %lld of %lld frames; %s\n", kProgram,
+                         static_cast<long long>(written), static_cast<long long>(count),
+                         framesHeld(folder, written).c_str());
+            return 1;
+        }
+        ++written;
+        progress.update(written, "DemoTime " + std::to_string(time) + " ms");
     }
-    std::fputc('\n', stderr);
-    return true;
+    progress.finish(written);
+    if (!stop_request::requested()) return 0;
+    std::fprintf(stderr, "%s: interrupted by %s after %lld of %lld frames; %s\n", kProgram,
+                 stop_request::signalName(), static_cast<long long>(written), static_cast<long long>(count),
+                 framesHeld(folder, written).c_str());
+    return stop_request::exitStatus();
+}
+
+// One file, unless a stop was asked for during the start-up or the drawing.
+int renderOne(const std::string& out, const png::Image& frame) {
+    if (stop_request::requested()) {
+        std::fprintf(stderr, "%s: interrupted by %s; nothing was written\n", kProgram, stop_request::signalName());
+        return stop_request::exitStatus();
+    }
+    return writeFrame(out, frame) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
     RenderOptions options;
     cli::Outcome outcome = parseRenderCommand(cli::arguments(argc, argv), &options);
     if (outcome.run()) outcome = prepareRenderOutputs(options);
@@ -55,21 +88,20 @@ int main(int argc, char** argv) {
     const std::string out = options.out.empty() ? "" : std::filesystem::absolute(options.out).string();
     const std::string folder = options.outDir.empty() ? "" : std::filesystem::absolute(options.outDir).string();
     if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
+    data_files::holdDamageReports();
     OfflineRenderer renderer;
     std::string error;
     if (!renderer.open(&error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
+    // A damaged data file would make frames that are not the show's.
+    if (!data_files::noDamageHeld(kProgram)) return 1;
     if (options.timings) printTimings();
-    bool written = true;
     switch (options.mode) {
-        case RenderOptions::kLoadingScreen: written = writeFrame(out, renderer.loadingFrame()); break;
-        case RenderOptions::kSingle:
-            playPreRoll(options.time);
-            written = writeFrame(out, renderer.renderFrame(options.time));
-            break;
-        case RenderOptions::kRange: written = renderRange(renderer, options, folder); break;
+        case RenderOptions::kLoadingScreen: return renderOne(out, renderer.loadingFrame());
+        case RenderOptions::kSingle: playPreRoll(options.time); return renderOne(out, renderer.renderFrame(options.time));
+        case RenderOptions::kRange: return renderRange(renderer, options, folder);
     }
-    return written ? 0 : 1;
+    return 1;
 }

@@ -1,5 +1,6 @@
 // veltrano-render's command line: what to render and where, checked in full
-// before the show starts (no GL, no files touched by the parse).
+// before the show starts (no GL, no files touched by the parse). Depends on
+// the command-line shapes of cli/ and the DemoTime notation.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,13 +12,15 @@
 struct RenderOptions {
     enum Mode { kSingle, kRange, kLoadingScreen } mode = kSingle;
     int64_t time = 0;                // kSingle
-    int64_t from = 0, to = 0;        // kRange, inclusive
+    int64_t from = 0, to = 0;        // kRange: [from, to), to not included
     int64_t step = 0;                // kRange: milliseconds between frames, or
     int64_t fps = 0;                 //         frames per second
     std::string out, outDir;
+    bool overwrite = false;          // kRange: replace the frames already in outDir
     bool timings = false;
 
-    // A range's frames, in order: frame i is at from + i * step (or i / fps s).
+    // A range's frames, in order: frame i is at from + i * step (or i / fps
+    // s after from), every one before `to`.
     int64_t frameCount() const;
     int64_t frameTime(int64_t index) const;
     // The grid the first frame's carried state is taken from: the range's
@@ -28,9 +31,7 @@ struct RenderOptions {
 // Parses args (without the program's name) into options.
 cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options);
 
-// Checks and prepares the outputs (makes the range's folder): a failure
-// naming the argument, or a run outcome.
+// Checks and prepares the outputs (makes the range's folder, refusing or,
+// with --overwrite, clearing the frames of an earlier sequence there): a
+// failure naming the argument, or a run outcome.
 cli::Outcome prepareRenderOutputs(const RenderOptions& options);
-
-// A range's file for frame index (0-based): "frame-000001.png", ..., in order.
-std::string rangeFrameName(int64_t index);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "shader_pack.h"
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "program/output_file.h"
 #include "shaderlib/shader_source.h"
 
 namespace shaderpack {
@@ -20,12 +21,11 @@ bool readText(const fs::path& path, std::string* text) {
     return true;
 }
 
-bool writeBytes(const fs::path& path, const void* bytes, size_t size) {
+// Each file whole or not at all (program/output_file.h).
+bool writeBytes(const fs::path& path, const void* bytes, size_t size, std::string* error) {
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    return static_cast<bool>(out);
+    return writeWholeFile(path.string(), bytes, size, error);
 }
 
 // The name must survive the library's own list parser unchanged.
@@ -42,11 +42,7 @@ bool scrambleInto(const fs::path& source, const fs::path& target, std::string* e
         return false;
     }
     const std::vector<unsigned char> bytes = shadersrc::scramble(text);
-    if (!writeBytes(target, bytes.data(), bytes.size())) {
-        *error = "cannot write " + target.string();
-        return false;
-    }
-    return true;
+    return writeBytes(target, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace
@@ -91,11 +87,7 @@ bool buildPack(const std::string& manifestPath, const std::string& outDir, std::
         list += program.name + "\n";
     }
     // The list goes last: its time stamp says the whole pack is written.
-    if (!writeBytes(fs::path(outDir) / "shaders.cfg", list.data(), list.size())) {
-        *error = "cannot write shaders.cfg in " + outDir;
-        return false;
-    }
-    return true;
+    return writeBytes(fs::path(outDir) / "shaders.cfg", list.data(), list.size(), error);
 }
 
 }  // namespace shaderpack

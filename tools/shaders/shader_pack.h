@@ -2,7 +2,8 @@
 // programs.txt: "name vertex-file fragment-file" per line, '#' comments),
 // writes each program's sources scrambled as <name>.vsp / <name>.fsp under
 // the output folder and then "shaders.cfg" listing the names in manifest
-// order. Depends on the engine's shader source format (shaderlib/).
+// order. Each file is written whole or not at all. Depends on the engine's
+// shader source format (shaderlib/) and program/output_file.h.
 #pragma once
 #include <string>
 #include <vector>

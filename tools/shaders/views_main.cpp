@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "shader_views.h"
 #include "timeline/gl_window.h"
 

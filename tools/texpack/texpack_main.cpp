@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/output_places.h"
 #include "contact_sheet.h"
 #include "decoded_image.h"
 #include "pack_builder.h"
+#include "program/output_file.h"
 #include "texture_pack_reader.h"
 
 namespace {
@@ -53,17 +55,6 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return true;
 }
 
-// Writes beside the target and renames, so a failed run never leaves half a pack.
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
-}
-
 bool writeContactSheet(const std::vector<uint8_t>& pack, const std::string& path, std::string* error) {
     texpack::ReadPack parsed;
     if (!texpack::readPack(pack.data(), pack.size(), &parsed, error)) return false;
@@ -95,8 +86,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "veltrano-texpack: %s\n", error.c_str());
             return 1;
         }
-        if (!writeFile(options.output, pack)) {
-            std::fprintf(stderr, "veltrano-texpack: cannot write %s\n", options.output.c_str());
+        if (!writeWholeFile(options.output, pack.data(), pack.size(), &error)) {
+            std::fprintf(stderr, "veltrano-texpack: %s\n", error.c_str());
             return 1;
         }
     }
