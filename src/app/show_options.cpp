@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "platform/program_folders.h"
 #include "timeline/scene_windows.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxSide = 16384;  // of a window or a drawing size
 constexpr const char* kKeysHelp =
     "Keys:\n"
     "  Escape                      quit at once\n"
@@ -22,19 +23,51 @@ constexpr const char* kKeysHelp =
     "  Tab                         information: DemoTime, scene, frames per second,\n"
     "                              frame time\n";
 
-bool parseWindowSize(const std::string& text, int* width, int* height, std::string* reason) {
+bool parseSide(const std::string& text, const char* example, int* width, int* height, std::string* reason) {
     if (!cli::parseSize(text, width, height)) {
-        *reason = "expected WIDTHxHEIGHT, e.g. 1024x768, not '" + text + "'";
+        *reason = std::string("expected WIDTHxHEIGHT, e.g. ") + example + ", not '" + text + "'";
         return false;
     }
-    if (*width < 1 || *height < 1 || *width > kMaxWindowSide || *height > kMaxWindowSide) {
-        *reason = "each side must be 1 to " + std::to_string(kMaxWindowSide) + " pixels, not " + text;
+    if (*width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide) {
+        *reason = "each side must be 1 to " + std::to_string(kMaxSide) + " pixels, not " + text;
         return false;
     }
     return true;
 }
 
+// A size option's check, which also stores the size; `native` (when
+// allowed) stores 0 x 0.
+CLI::Validator sizeInto(int* width, int* height, const char* example, bool nativeAllowed) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            if (nativeAllowed && text == "native") {
+                *width = *height = 0;
+                return std::string();
+            }
+            std::string reason;
+            return parseSide(text, example, width, height, &reason) ? std::string() : reason;
+        },
+        "");
+}
+
+// Checks that need more than one option, once CLI11's own have passed.
+cli::Outcome checkTogether(const ShowOptions& options) {
+    if (options.stop >= 0 && options.stop <= options.start)
+        return cli::usageError("--stop " + formatDemoTime(options.stop) + " is not after --start " +
+                               formatDemoTime(options.start));
+    if (!options.plot.empty() && !cli::hasExtension(options.plot, ".png") && !cli::hasExtension(options.plot, ".svg"))
+        return cli::usageError("--plot: '" + options.plot + "' must end in .png or .svg");
+    for (const auto& [name, path] : {std::pair{"--report", &options.report}, std::pair{"--plot", &options.plot}}) {
+        if (path->empty()) continue;
+        const std::string problem = cli::fileOutputProblem(*path);
+        if (!problem.empty()) return cli::failure(std::string(name) + ": " + problem);
+    }
+    return {};
+}
+
 }  // namespace
+
+int64_t ShowOptions::sectionEnd() const { return stop >= 0 ? stop : kShowEndMs; }
 
 std::string sceneList() {
     std::ostringstream list;
@@ -59,12 +92,7 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
         app.add_option("--window", window, "A resizable window instead of full screen (default 1024x768)")
             ->type_name("[WxH]")
             ->expected(0, 1)
-            ->check(CLI::Validator(
-                [&options](std::string& text) {
-                    std::string reason;
-                    return parseWindowSize(text, &options.windowWidth, &options.windowHeight, &reason) ? "" : reason;
-                },
-                ""));
+            ->check(sizeInto(&options.windowWidth, &options.windowHeight, "1024x768", false));
     CLI::Option* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Full screen (the default)");
     windowOption->excludes(fullscreenOption);
     app.add_option("--display", options.display, "The monitor to show on, counted from 0")
@@ -73,13 +101,35 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--msaa", options.msaa, "Samples per pixel for anti-aliasing: 0, 2, 4 or 8")
         ->check(CLI::IsMember({0, 2, 4, 8}));
+    std::string renderSize;
+    app.add_option("--render-size", renderSize,
+                   "Draw every frame at this size and scale it to the window (e.g. 800x600, the original's; "
+                   "much faster without a GPU), or at the window's own size (native, the default)")
+        ->type_name("WxH|native")
+        ->check(sizeInto(&options.renderWidth, &options.renderHeight, "800x600", true));
     app.add_option("--start", options.start, "Start at a DemoTime: milliseconds, m:ss.mmm or a scene name")
         ->type_name("TIME")
         ->transform(cli::parsedNumber(parseDemoTime));
+    app.add_option("--stop", options.stop, "End when DemoTime reaches TIME (default: the end of the show)")
+        ->type_name("TIME")
+        ->transform(cli::parsedNumber(parseDemoTime));
     app.add_flag("--list-scenes", listScenes, "Print the scenes (name, start, end) and exit");
-    app.add_flag("--loop", options.loop, "Start again at the end instead of quitting");
+    CLI::Option* loopOption =
+        app.add_flag("--loop", options.loop, "At the end (or --stop) start again from --start instead of quitting");
     app.add_flag("--no-music", noMusic, "Show without the soundtrack");
     app.add_flag("--verbose", options.verbose, "A status line on stderr every second (frames, DemoTime, music position)");
+    CLI::Option* benchmarkOption = app.add_flag(
+        "--benchmark", options.benchmark,
+        "Draw every frame of a 60 fps grid from --start to --stop as fast as they draw, without music, "
+        "then print frames per second for each scene (Escape stops early)");
+    benchmarkOption->excludes(loopOption);
+    app.add_option("--report", options.report, "With --benchmark: the figures as JSON into FILE")
+        ->type_name("FILE.json")
+        ->needs(benchmarkOption);
+    app.add_option("--plot", options.plot,
+                   "With --benchmark: frame time against DemoTime, the scenes as bands, into a .png or .svg FILE")
+        ->type_name("FILE")
+        ->needs(benchmarkOption);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -95,6 +145,10 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
     options.windowed = windowOption->count() > 0;
     options.vsync = vsync == "on";
     options.music = !noMusic;
+    const cli::Outcome together = checkTogether(options);
+    if (!together.run()) return together.kind == cli::Outcome::kUsageError
+                                    ? cli::usageError(together.text + "\n" + app.help())
+                                    : together;
     *parsed = options;
     return {};
 }

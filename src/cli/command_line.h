@@ -62,6 +62,9 @@ CLI::Validator parsedNumber(NumberParser parse);
 // anything else. The caller checks the range it allows.
 bool parseSize(std::string_view text, int* width, int* height);
 
+// True when path ends in `extension` (".png"), in any case.
+bool hasExtension(std::string_view path, std::string_view extension);
+
 // The problem with writing a file at path, or "" when its folder exists and
 // the path is not a folder itself.
 std::string fileOutputProblem(const std::string& path);

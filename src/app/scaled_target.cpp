@@ -1,0 +1,32 @@
+#include "app/scaled_target.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "draw2d/frame_target.h"
+#include "platform/platform.h"
+
+ScaledTarget::~ScaledTarget() {
+    if (!drawn_.framebuffer || !platform::windowOpen()) return;
+    frameTarget::useWindow();
+    frameTarget::bind();
+    frameTarget::restoreViewport();
+    drawn_.destroy();
+    resolved_.destroy();
+}
+
+bool ScaledTarget::create(int width, int height, int samples, std::string* error) {
+    GLint most = 0;
+    if (samples > 0) glGetIntegerv(GL_MAX_SAMPLES_EXT, &most);
+    samples_ = std::min(samples, int(most));
+    if (!drawn_.create(width, height, samples_) || (samples_ > 0 && !resolved_.create(width, height, 0))) {
+        drawn_.destroy();
+        *error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " off-screen framebuffer";
+        return false;
+    }
+    frameTarget::useShownFramebuffer(drawn_.framebuffer, resolved_.framebuffer, width, height);
+    frameTarget::bind();
+    frameTarget::restoreViewport();
+    return true;
+}
