@@ -7,9 +7,12 @@
 #include "draw2d/frame_target.h"
 #include "platform/platform.h"
 
+// Frames go back to the window; the framebuffers went with the context when
+// the window has closed.
 ScaledTarget::~ScaledTarget() {
-    if (!drawn_.framebuffer || !platform::windowOpen()) return;
+    if (!drawn_.framebuffer) return;
     frameTarget::useWindow();
+    if (!platform::windowOpen()) return;
     frameTarget::bind();
     frameTarget::restoreViewport();
     drawn_.destroy();

@@ -103,8 +103,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
         ->check(CLI::IsMember({0, 2, 4, 8}));
     std::string renderSize;
     app.add_option("--render-size", renderSize,
-                   "Draw every frame at this size and scale it to the window (e.g. 800x600, the original's; "
-                   "much faster without a GPU), or at the window's own size (native, the default)")
+                   "Draw at WxH and scale to the window (800x600, the original's size, is much faster "
+                   "without a GPU); native (the default) draws at the window's size")
         ->type_name("WxH|native")
         ->check(sizeInto(&options.renderWidth, &options.renderHeight, "800x600", true));
     app.add_option("--start", options.start, "Start at a DemoTime: milliseconds, m:ss.mmm or a scene name")
@@ -120,7 +120,7 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
     app.add_flag("--verbose", options.verbose, "A status line on stderr every second (frames, DemoTime, music position)");
     CLI::Option* benchmarkOption = app.add_flag(
         "--benchmark", options.benchmark,
-        "Draw every frame of a 60 fps grid from --start to --stop as fast as they draw, without music, "
+        "Draw every frame of a 60 fps grid from --start to --stop as fast as they draw, without music; "
         "then print frames per second for each scene (Escape stops early)");
     benchmarkOption->excludes(loopOption);
     app.add_option("--report", options.report, "With --benchmark: the figures as JSON into FILE")
