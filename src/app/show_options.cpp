@@ -117,7 +117,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
     CLI::Option* loopOption =
         app.add_flag("--loop", options.loop, "At the end (or --stop) start again from --start instead of quitting");
     app.add_flag("--no-music", noMusic, "Show without the soundtrack");
-    app.add_flag("--verbose", options.verbose, "A status line on stderr every second (frames, DemoTime, music position)");
+    app.add_flag("--verbose", options.verbose,
+                 "A status line on stderr every second (frames, DemoTime, music position or \"music off\")");
     CLI::Option* benchmarkOption = app.add_flag(
         "--benchmark", options.benchmark,
         "Draw every frame of a 60 fps grid from --start to --stop as fast as they draw, without music; "
