@@ -225,7 +225,7 @@ int runShow(const ShowOptions& options) {
         Timeline::runFrame();
         if (options.loop && frameState.frameTime > kShowEndMs) {
             platform::dropPostedClose();
-            viewer.transport.jumpTo(options.start);
+            viewer.transport.jumpTo(0);
         }
     }
     return 1;

@@ -114,8 +114,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
         ->type_name("TIME")
         ->transform(cli::parsedNumber(parseDemoTime));
     app.add_flag("--list-scenes", listScenes, "Print the scenes (name, start, end) and exit");
-    CLI::Option* loopOption =
-        app.add_flag("--loop", options.loop, "At the end (or --stop) start again from --start instead of quitting");
+    CLI::Option* loopOption = app.add_flag(
+        "--loop", options.loop, "At the end start again from 0 (at --stop: from --start) instead of quitting");
     app.add_flag("--no-music", noMusic, "Show without the soundtrack");
     app.add_flag("--verbose", options.verbose,
                  "A status line on stderr every second (frames, DemoTime, music position or \"music off\")");

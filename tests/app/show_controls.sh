@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The show's viewer options on a private X server:
-#  1. --window 640x480 opens a 640 x 480 window; Space pauses: the status
-#     lines (--verbose) go on once a second while DemoTime stands still,
-#     and the show draws no more than a frame or two (nothing changes); F
-#     and Alt+Enter toggle between the window and the whole 1024 x 768
-#     screen and back; Escape ends the show with status 0.
-#  2. --start 3:20 --stop 3:21.500 --loop --no-music plays that section over
-#     and over instead of quitting; its status lines say the music is off.
+#  1. --display 1 on the one screen there is exits 2 naming the displays;
+#     --window 640x480 --display 0 opens a 640 x 480 window; Space pauses:
+#     the status lines (--verbose) go on once a second while DemoTime
+#     stands still, and the show draws no more than a frame or two (nothing
+#     changes); F and Alt+Enter toggle between the window and the whole
+#     1024 x 768 screen and back; Escape ends the show with status 0. (The
+#     other keys: viewer_keys_test.cpp.)
+#  2. --start 3:22 --loop starts a second before the end and goes on from
+#     0 instead of quitting; --start 3:20 --stop 3:21.500 --loop --no-music
+#     plays that section over and over; its status lines say the music is
+#     off.
 #  3. Bad options and values exit 2 with a message.
 #   show_controls.sh SHOW
 set -u
@@ -64,7 +68,14 @@ wait_for_geometry() {
 }
 field() { echo "$1" | sed -n "s/.* $2 \([0-9]*\).*/\1/p"; }
 
-"$show" --window 640x480 --verbose 2>"$log" & pid=$!
+# One screen: --display 1 names the displays there are and exits 2 before
+# opening a window; --display 0 is the one there is.
+message=$("$show" --window --display 1 2>&1 >/dev/null); status=$?
+[ $status -eq 2 ] || fail "--display 1 on one screen: exit status $status, not 2"
+case "$message" in *"--display 1: there is 1 display (0 to 0)"*) ;; *) fail "--display 1: '$message'" ;; esac
+echo "--display 1 -> $message"
+
+"$show" --window 640x480 --display 0 --verbose 2>"$log" & pid=$!
 frame_count_window || fail "the title never became a frame count"
 [ "$(geometry_of)" = 640x480 ] || fail "window is $(geometry_of), not 640x480"
 wait_for_status "" || fail "the show never reported its DemoTime"
@@ -94,6 +105,18 @@ for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "Escape did not end the show"
 wait $pid; status=$?
 [ $status -eq 0 ] || fail "exit status $status after Escape"
+
+"$show" --window --start 3:22 --loop --verbose 2>"$log" & pid=$!
+frame_count_window || fail "the looping show never showed a frame count"
+wait_for_status "" || fail "the looping show never reported its DemoTime"
+start=$(grep -m 1 DemoTime "$log")
+[ "$(field "$start" DemoTime)" -ge 202000 ] || fail "did not start at 3:22: $start"
+sleep 3
+kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
+looped=$(last_status)
+echo "started: '$start', later: '$looped'"
+[ "$(field "$looped" DemoTime)" -lt 5000 ] || fail "did not go on from 0"
+kill $pid; wait $pid 2>/dev/null
 
 "$show" --window --start 3:20 --stop 3:21.500 --loop --no-music --verbose 2>"$log" & pid=$!
 frame_count_window || fail "the looping show never showed a frame count"

@@ -1,6 +1,7 @@
-// The viewer's controls on the real show: pause, jumps, scene jumps, a
-// resized drawable and the information overlay, against the offline
-// renderer's frames and the GL state the show's next frame expects.
+// The viewer's controls on the real show: pause, jumps, scene jumps, the
+// music's place and its silence while a jump's pre-roll draws, a resized
+// drawable and the information overlay, against the offline renderer's
+// frames and the GL state the show's next frame expects.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -157,14 +158,28 @@ TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
     EXPECT_EQ(transport.now(), 0);
 }
 
+// SDL_mixer opens its output with SDL_OpenAudioDevice, whose ids start at 2
+// (1 is SDL_OpenAudio's, which nothing here opens): the open one is the
+// mixer's. 0 when there is none.
+SDL_AudioDeviceID mixerDevice() {
+    for (SDL_AudioDeviceID id = 2; id < 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
 // The music moves with the picture: after every kind of jump, and across a
-// pause, the soundtrack stands within one frame of DemoTime. The audio
-// device is paused meanwhile, so the mixer cannot run on between a jump
-// and the reading (the start-up plays the soundtrack into SDL's silent
-// driver); the test's clock stands still too, as the two would run together.
+// pause, the soundtrack stands exactly at DemoTime. The mixer's audio device
+// is paused meanwhile, so it cannot play on between a jump and the reading
+// (the start-up plays the soundtrack into SDL's silent driver, in real
+// time); the test's clock stands still too, as the two would run together.
 TEST_F(ViewerTest, MusicStandsAtDemoTimeAfterEveryJump) {
     ASSERT_GE(musicPlayer.position(), 0.0) << "the start-up did not start the soundtrack";
-    SDL_PauseAudio(1);
+    const SDL_AudioDeviceID device = mixerDevice();
+    ASSERT_NE(device, 0u) << "no open audio device";
+    SDL_PauseAudioDevice(device, 1);
+    const double before = musicPlayer.position();
+    SDL_Delay(200);
+    ASSERT_EQ(musicPlayer.position(), before) << "the mixer plays on with its device paused";
     struct Step {
         const char* name;
         std::function<void(ShowTransport&)> act;
@@ -184,10 +199,36 @@ TEST_F(ViewerTest, MusicStandsAtDemoTimeAfterEveryJump) {
     };
     for (const Step& step : steps) {
         step.act(transport);
-        EXPECT_NEAR(musicPlayer.position(), transport.now() / 1000.0, 1.0 / 60) << step.name;
+        EXPECT_NEAR(musicPlayer.position(), transport.now() / 1000.0, 1e-3) << step.name;
         EXPECT_EQ(Mix_PausedMusic() != 0, transport.paused()) << step.name;
     }
-    SDL_PauseAudio(0);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+// A jump's pre-roll draws its frames with the music paused (silence, not
+// the old place playing on for as long as they take), and the music plays
+// again from the new place once the jump is done.
+struct MusicSeen {
+    int frames = 0, framesWithMusic = 0;
+};
+
+TEST_F(ViewerTest, TheMusicIsSilentWhileAJumpsPreRollDraws) {
+    ASSERT_TRUE(musicPlayer.playing()) << "the start-up did not start the soundtrack";
+    ASSERT_EQ(Mix_PausedMusic(), 0);
+    MusicSeen seen;
+    {
+        const ScopedBeforeSwap look(
+            [](void* user) {
+                MusicSeen& s = *static_cast<MusicSeen*>(user);
+                ++s.frames;
+                s.framesWithMusic += Mix_PausedMusic() == 0;
+            },
+            &seen);
+        transport.jumpTo(150000);
+    }
+    EXPECT_EQ(seen.frames, PreRoll::kFrames);
+    EXPECT_EQ(seen.framesWithMusic, 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0) << "the music did not play again after the jump";
 }
 
 // The viewport of every size: the largest centred 4:3 rectangle. The white

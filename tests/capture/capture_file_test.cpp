@@ -1,7 +1,8 @@
 // veltrano-capture run as its users run it, from the run folder, and its
 // files decoded back as a player would: frame count and rate, picture and
 // sound of equal length, known pictures (the white flash, black, the show's
-// own frames), picture and sound in sync, and the faults.
+// own frames, bit for bit where lossless, a colour frame through H.264),
+// picture and sound in sync, the frame grid, interruptions and the faults.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,12 +12,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "decoded_media.h"
 #include "png_io.h"
@@ -36,7 +39,9 @@ Outcome capture(const std::string& arguments, const std::string& program = "./ve
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    // A process killed by a signal counts as the shell counts it, 128 + the
+    // signal: a crash is never mistaken for a clean failure.
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str()};
 }
 
 std::string folderFor(const std::string& name) {
@@ -151,43 +156,127 @@ TEST(CaptureTest, ShortMp4SectionHasSoundExactlyAsLongAsThePicture) {
     expectSoundExactlyAsLongAsThePicture(media);
 }
 
+// How far a lossless frame may stray from veltrano-render's.
+struct Tolerance {
+    double outlierShare;  // of the values, differing by more than 24 levels
+    int largest;          // levels
+};
+
 // Lossless captures at 800 x 600 equal veltrano-render's frames from the
 // window: the off-screen target changes nothing, the old film's and the
-// render target's passes included.
+// render target's passes included, and each frame is the one of its grid
+// (at 24 fps the first frame at or after 62510 ms is frame 1501, 62541 ms;
+// a millisecond later the lava has moved).
 TEST(CaptureTest, LosslessFramesEqualTheRenderersFrames) {
     const std::string folder = folderFor("lossless");
-    for (int time : {2000, 62500, 126000}) {
-        const std::string video = folder + "/" + std::to_string(time) + ".mkv";
-        const std::string still = folder + "/" + std::to_string(time) + ".png";
-        const Outcome run = capture(video + " --size 800x600 --from " + std::to_string(time) + " --to " +
-                                std::to_string(time + 1));
+    constexpr Tolerance kExact{0, 0};
+    // The ribbon glow magnifies a render texture and samples it at exact
+    // texel edges; llvmpipe stores the window's rows the other way up from
+    // a framebuffer's, so there a pixel may take the neighbouring texel.
+    // Measured: 0.15 % of the values off by more than 24, none by more than
+    // 53; drawn a millisecond late, 0.25 % and 102 (a frame late, 6.7 %).
+    constexpr Tolerance kRibbonTexelEdges{0.002, 64};
+    struct Case {
+        int from, fps, drawnAt;
+        Tolerance tolerance;
+    } cases[] = {
+        {2000, 60, 2000, kExact},
+        {62510, 24, 62541, kExact},
+        {126000, 60, 126000, kRibbonTexelEdges},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.drawnAt) + "ms-" + std::to_string(c.fps) + "fps";
+        const std::string video = folder + "/" + name + ".mkv", still = folder + "/" + name + ".png";
+        const Outcome run = capture(video + " --size 800x600 --fps " + std::to_string(c.fps) + " --from " +
+                                    std::to_string(c.from) + " --to " + std::to_string(c.drawnAt + 1));
         ASSERT_EQ(run.status, 0) << run.errors;
-        ASSERT_EQ(std::system(("./veltrano-render --time " + std::to_string(time) + " --out " + still + " 2>/dev/null").c_str()), 0);
+        const std::string render = "./veltrano-render --time " + std::to_string(c.drawnAt) + " --out " + still;
+        ASSERT_EQ(std::system((render + " 2>/dev/null").c_str()), 0) << render;
         const DecodedMedia media = decoded(video);
-        ASSERT_EQ(media.pictures.size(), 1u);
+        ASSERT_EQ(media.pictures.size(), 1u) << name;
         png::Image reference;
         ASSERT_TRUE(png::read(still, &reference));
-        ASSERT_EQ(reference.pixels.size(), media.pictures[0].size());
-        // As the golden frames allow: a magnified render texture sampled at
-        // exact texel edges (the ribbon glow) may pick the neighbouring texel,
-        // since the window's rows are stored the other way up.
+        const std::vector<uint8_t>& captured = media.pictures[0];
+        ASSERT_EQ(reference.pixels.size(), captured.size());
         size_t outliers = 0;
-        int worst = 0;
-        for (size_t i = 0; i < reference.pixels.size(); ++i) {
-            const int difference = std::abs(int(reference.pixels[i]) - int(media.pictures[0][i]));
-            worst = std::max(worst, difference);
+        int largest = 0;
+        for (size_t i = 0; i < captured.size(); ++i) {
+            const int difference = std::abs(int(reference.pixels[i]) - int(captured[i]));
+            largest = std::max(largest, difference);
             outliers += difference > 24;
         }
-        if (outliers <= reference.pixels.size() / 200) continue;
-        const std::string captured = folder + "/captured-" + std::to_string(time) + ".png";
-        png::write(captured, {800, 600, 3, media.pictures[0]});
-        ADD_FAILURE() << outliers << " values differ by more than 24 (largest " << worst << ") at " << time
-                      << " ms: " << captured << " against " << still;
+        if (outliers <= c.tolerance.outlierShare * double(captured.size()) && largest <= c.tolerance.largest) continue;
+        const std::string kept = folder + "/captured-" + name + ".png";
+        png::write(kept, {800, 600, 3, captured});
+        ADD_FAILURE() << name << ": " << outliers << " values differ by more than 24, the largest by " << largest
+                      << ": " << kept << " against " << still;
     }
 }
 
-// A PNG sequence with its WAV; 50000 ms (fade-out meets fade-in) is black
-// and the 4:3 picture sits between black bars on a wide frame.
+// The mean of each channel over blocks of `size` x `size` pixels, block by
+// block: chroma subsampling and the codec's losses smear edges, but a colour
+// matrix or range mixed up moves whole areas.
+std::vector<double> blockMeans(const std::vector<uint8_t>& rgb, int width, int height, int size) {
+    std::vector<double> means;
+    for (int by = 0; by + size <= height; by += size)
+        for (int bx = 0; bx + size <= width; bx += size)
+            for (int c = 0; c < 3; ++c) {
+                double sum = 0;
+                for (int y = by; y < by + size; ++y)
+                    for (int x = bx; x < bx + size; ++x) sum += rgb[(size_t(y) * width + x) * 3 + c];
+                means.push_back(sum / (size * size));
+            }
+    return means;
+}
+
+// An H.264 capture at the default quality, converted back by the BT.709
+// limited-range description it carries, has the renderer's colours: the
+// lava at 62500 ms, saturated reds and oranges where the matrices and the
+// ranges differ most.
+TEST(CaptureTest, H264ColoursAreTheRenderersAfterTheTaggedConversion) {
+    const std::string folder = folderFor("colour");
+    const Outcome run = capture(folder + "/lava.mp4 --size 800x600 --from 62500 --to 62501");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(std::system(("./veltrano-render --time 62500 --out " + folder + "/lava.png 2>/dev/null").c_str()), 0);
+    const DecodedMedia media = decoded(folder + "/lava.mp4");
+    ASSERT_EQ(media.pictures.size(), 1u);
+    png::Image reference;
+    ASSERT_TRUE(png::read(folder + "/lava.png", &reference));
+    ASSERT_EQ(reference.pixels.size(), media.pictures[0].size());
+    const std::vector<double> captured = blockMeans(media.pictures[0], 800, 600, 16);
+    const std::vector<double> rendered = blockMeans(reference.pixels, 800, 600, 16);
+    double worst = 0, frameMean[3] = {0, 0, 0};
+    const double blocks = double(captured.size() / 3);
+    for (size_t i = 0; i < captured.size(); ++i) {
+        worst = std::max(worst, std::abs(captured[i] - rendered[i]));
+        frameMean[i % 3] += (captured[i] - rendered[i]) / blocks;
+    }
+    // Measured here: blocks within 4.4 levels, the frame's means within 0.4;
+    // a BT.601 matrix moves a block by 20 and green's mean by 4, full range
+    // tagged as limited every mean by 8.
+    EXPECT_LE(worst, 8) << "the block that differs most, in levels";
+    for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(frameMean[c]), 1) << "channel " << c << " over the frame";
+}
+
+// The columns of an RGB picture that hold anything but black: the first
+// and the last, or -1 for both when it is all black.
+std::pair<int, int> litColumns(const png::Image& picture) {
+    int first = -1, last = -1;
+    for (int x = 0; x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y) {
+            const uint8_t* p = &picture.pixels[(size_t(y) * picture.width + x) * 3];
+            if (p[0] || p[1] || p[2]) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// A PNG sequence with its WAV. On a wide frame the 4:3 picture (the clouds
+// fading out at 49920 ms) sits between black bars; 50000 ms, where the
+// fade-out meets the fade-in, is black.
 TEST(CaptureTest, PngSequenceHasNumberedFramesAndTheSoundtrackSection) {
     const std::string folder = folderFor("png") + "/frames";
     const Outcome run = capture(folder + " --png --size 480x240 --fps 25 --from 49920 --to 50100");
@@ -195,10 +284,13 @@ TEST(CaptureTest, PngSequenceHasNumberedFramesAndTheSoundtrackSection) {
     // 25 fps: frames at 49920, 49960, 50000, 50040, 50080.
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(fs::exists(folder + "/frame-00000" + std::to_string(k) + ".png")) << k;
     EXPECT_FALSE(fs::exists(folder + "/frame-000005.png"));
-    png::Image black;
+    png::Image clouds, black;
+    ASSERT_TRUE(png::read(folder + "/frame-000000.png", &clouds));
     ASSERT_TRUE(png::read(folder + "/frame-000002.png", &black));
-    EXPECT_EQ(black.width, 480);
-    EXPECT_TRUE(uniform(black.pixels, 0, 0));
+    ASSERT_EQ(clouds.width, 480);
+    ASSERT_EQ(clouds.height, 240);
+    EXPECT_EQ(litColumns(clouds), std::make_pair(80, 399)) << "a 320 x 240 picture with 80 black columns each side";
+    EXPECT_EQ(litColumns(black), std::make_pair(-1, -1));
     const DecodedMedia sound = decoded(folder + "/soundtrack.wav");
     ASSERT_TRUE(sound.hasSound);
     EXPECT_NEAR(sound.soundDuration(), 5.0 / 25, 1.0 / 25);
@@ -236,31 +328,46 @@ TEST(CaptureTest, WithoutTheSoundtrackTheVideoIsSilent) {
     EXPECT_FALSE(media.hasSound);
 }
 
-// SIGINT mid-way: the file is closed properly and what was captured plays.
+// Interrupted mid-way (Ctrl-C, or SIGTERM as a session's end sends): the
+// file is closed properly and what was captured plays.
 TEST(CaptureTest, InterruptedCaptureLeavesAFileThatPlays) {
-    const std::string path = folderFor("interrupted") + "/cut.mkv";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        freopen("/dev/null", "w", stderr);
-        execl("./veltrano-capture", "veltrano-capture", path.c_str(), "--size", "320x240", "--from", "60000",
-              static_cast<char*>(nullptr));
-        _exit(127);
+    // AAC codes whole frames of 1024 samples, and the lead-in silence that
+    // takes its padding off the end was planned for the whole section: an
+    // interrupted .mp4 may play up to one such frame past its last picture.
+    struct Case {
+        const char* file;
+        int signal;
+        int extraSoundSamples;
+        uintmax_t bytesBeforeTheSignal;  // a few frames: lossless ones are large
+    } cases[] = {{"cut.mkv", SIGINT, 0, 200000}, {"cut.mp4", SIGTERM, 1024, 20000}};
+    for (const Case& c : cases) {
+        const std::string path = folderFor("interrupted") + "/" + c.file;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            freopen("/dev/null", "w", stderr);
+            execl("./veltrano-capture", "veltrano-capture", path.c_str(), "--size", "320x240", "--from", "60000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Wait until frames are being written, then interrupt.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+        while (std::chrono::steady_clock::now() < deadline &&
+               !(fs::exists(path) && fs::file_size(path) > c.bytesBeforeTheSignal))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(child, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.file << ": killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.file;
+        const DecodedMedia media = decoded(path);
+        EXPECT_GT(media.pictures.size(), 0u) << c.file;
+        EXPECT_LT(media.pictures.size(), size_t((203000 - 60000) * 60 / 1000)) << c.file;
+        ASSERT_TRUE(media.hasSound) << c.file;
+        const double extra = media.soundDuration() - media.pictureDuration();
+        EXPECT_GE(extra, -0.5 / media.sampleRate) << c.file;
+        EXPECT_LE(extra, (c.extraSoundSamples + 0.5) / media.sampleRate) << c.file;
     }
-    // Wait until frames are being written, then interrupt.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(fs::exists(path) && fs::file_size(path) > 200000))
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
-    const DecodedMedia media = decoded(path);
-    EXPECT_GT(media.pictures.size(), 0u);
-    EXPECT_LT(media.pictures.size(), size_t((203000 - 60000) * 60 / 1000));
-    EXPECT_NEAR(media.soundDuration(), media.pictureDuration(), 1.0 / 60);
 }
 
 }  // namespace

@@ -25,9 +25,14 @@ struct Decoder {
     }
 };
 
+// Converted by the colour description the file carries, with exact
+// rounding and chroma interpolated for every pixel, as a player's shader
+// would: swscale's fast path reads about a level darker, which the colour
+// test would blame on the capture.
 void keepPicture(const AVFrame* frame, double time, DecodedMedia* media) {
+    constexpr int kExact = SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
     SwsContext* toRgb = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                       frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+                                       frame->height, AV_PIX_FMT_RGB24, kExact, nullptr, nullptr, nullptr);
     const int* coefficients = sws_getCoefficients(frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
     sws_setColorspaceDetails(toRgb, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
                              1 << 16, 1 << 16);

@@ -1,24 +1,30 @@
-// The show played through every cut compared with frames rendered alone.
-// A frame drawn on its own is preceded only by the short pre-roll, while in
-// the running show the scene before the cut (and everything before it) has
-// drawn; state one scene leaves and the next relies on (GL state, the
-// random sequence, camera planes) would make the two differ. Seeking in the
-// show and capturing a section rely on them agreeing, within the golden
-// frames' measures.
+// The whole show played from its first frame, in order and without a
+// pre-roll, against the same frames drawn alone. A frame drawn on its own is
+// preceded only by the short pre-roll, while in the running show everything
+// before it has drawn; state one scene leaves and the next relies on (GL
+// state, camera planes, the random sequence) would make the two differ.
+// Seeking in the show, rendering one frame and capturing a section rely on
+// them agreeing. Checked three ways:
+//  - each golden frame of the played show against its reviewed reference (a
+//    frame veltrano-render drew alone), by the golden frames' measures;
+//  - at every cut, the state the show carries (a table, read back from GL
+//    and the camera) after the pre-roll against the played show's;
+//  - at every cut, the frame after the pre-roll against the played one.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
-#include <map>
-#include <cstdio>
-#include <set>
 #include <vector>
 
 #include "app/main_loop.h"
 #include "golden_compare.h"
+#include "math/camera.h"
 #include "support/show_renderer.h"
 #include "timeline/schedule.h"
 
@@ -26,20 +32,43 @@ namespace {
 
 using test::showRenderer;
 
-constexpr int64_t kStep = 100;          // the running show's frame step here
-constexpr int64_t kAfterTheCut = 300;   // past the pre-roll's reach back to the cut
+constexpr int64_t kStep = 500;  // the played show's frame step
 
-// The rotating mesh and the underwater pool shake the camera through their
-// first second by the show's one random sequence, a draw per frame: there
-// the picture depends on how many frames came before, at any frame rate, and
-// no pre-roll can match it. Those two are compared once the shake is over.
-int64_t comparedAfter(int64_t cut) { return cut == 133000 || cut == 143000 ? 1100 : kAfterTheCut; }
-
-struct Frames {
-    std::vector<png::Image> frames;
+// State a frame leaves for the next that no frame sets back, so the
+// pre-roll has to set it as the show would have left it.
+struct CarriedValue {
+    const char* name;
+    double (*read)();
 };
 
-void keep(int64_t, const png::Image& frame, void* user) { static_cast<Frames*>(user)->frames.push_back(frame); }
+const CarriedValue kCarried[] = {
+    {"depth function",
+     [] {
+         GLint function = 0;
+         glGetIntegerv(GL_DEPTH_FUNC, &function);
+         return double(function);
+     }},
+    {"far plane", [] { return double(camera.farPlane()); }},
+};
+
+using CarriedState = std::vector<double>;
+
+CarriedState readCarriedState() {
+    CarriedState values;
+    for (const CarriedValue& value : kCarried) values.push_back(value.read());
+    return values;
+}
+
+std::set<int64_t> goldenTimes() {
+    std::set<int64_t> times;
+    std::ifstream list(GOLDEN_DIR "/frames.txt");
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        long long time;
+        if (!line.empty() && line[0] != '#' && fields >> time) times.insert(time);
+    }
+    return times;
+}
 
 // Every time at which a scene starts or ends, but the show's start.
 std::set<int64_t> cuts() {
@@ -50,61 +79,43 @@ std::set<int64_t> cuts() {
     return times;
 }
 
-TEST(ShowContinuity, FramesAfterEveryCutMatchTheSameFramesRenderedAlone) {
-    const std::set<int64_t> times = cuts();
-    ASSERT_EQ(times.size(), 28u);
-    // Alone: each frame after its own pre-roll, last cut first, so what came
-    // before it is a later part of the show, never the scene before its cut.
-    std::map<int64_t, png::Image> alone;
-    for (auto cut = times.rbegin(); cut != times.rend(); ++cut) {
-        Frames frame;
-        showRenderer().render({*cut + comparedAfter(*cut)}, kStep, keep, &frame);
-        ASSERT_EQ(frame.frames.size(), 1u);
-        alone[*cut] = frame.frames[0];
-    }
-    for (int64_t cut : times) {
-        std::vector<int64_t> run;
-        for (int64_t t = cut - kStep; t <= cut + comparedAfter(cut); t += kStep) run.push_back(t);
-        Frames played;
-        showRenderer().render(run, kStep, keep, &played);
-        ASSERT_EQ(played.frames.size(), run.size());
-        const golden::Comparison result = golden::compare(played.frames.back(), alone[cut]);
-        EXPECT_TRUE(result.matches()) << "at " << cut + comparedAfter(cut) << " ms, " << comparedAfter(cut)
-                                      << " ms after the cut at " << cut << ": " << result.summary();
-    }
-}
-
-// By hand, too long for every run (--gtest_also_run_disabled_tests): the
-// whole show played from 0 at VELTRANO_SHOW_STEP ms (default 500) passing
-// through every golden-frame time, each frame there compared with its
-// reviewed reference (a frame rendered alone). Prints every difference.
-TEST(ShowContinuity, DISABLED_GoldenFramesMatchTheWholeShowPlayedFromTheStart) {
-    const char* stepText = std::getenv("VELTRANO_SHOW_STEP");
-    const int64_t step = stepText ? std::atoll(stepText) : 500;
-    ASSERT_GT(step, 0);
-    std::set<int64_t> golden;
-    std::ifstream list(GOLDEN_DIR "/frames.txt");
-    for (std::string line; std::getline(list, line);) {
-        std::istringstream fields(line);
-        long long time;
-        if (line[0] != '#' && fields >> time) golden.insert(time);
-    }
+TEST(ShowFromTheStart, GoldenFramesCarriedStateAndCutsMatchTheFramesDrawnAlone) {
+    const std::set<int64_t> golden = goldenTimes();
+    const std::set<int64_t> cutTimes = cuts();
     ASSERT_FALSE(golden.empty());
+    ASSERT_EQ(cutTimes.size(), 28u);
     std::set<int64_t> times = golden;
-    for (int64_t t = 0; t <= *golden.rbegin(); t += step) times.insert(t);
+    times.insert(cutTimes.begin(), cutTimes.end());
+    for (int64_t t = 0; t <= *cutTimes.rbegin(); t += kStep) times.insert(t);
 
-    showRenderer();  // the engine opened once, before the first frame
+    OfflineRenderer& renderer = showRenderer();
+    std::map<int64_t, CarriedState> playedState;
+    std::map<int64_t, png::Image> playedFrame;
     for (int64_t t : times) {
-        if (!golden.count(t)) {
+        if (cutTimes.count(t)) playedState[t] = readCarriedState();
+        if (!golden.count(t) && !cutTimes.count(t)) {
             drawFrameAt(t);
             continue;
         }
-        const png::Image frame = showRenderer().renderFrame(t);
+        const png::Image frame = renderer.renderFrame(t);
+        if (cutTimes.count(t)) playedFrame[t] = frame;
+        if (!golden.count(t)) continue;
         png::Image reference;
         ASSERT_TRUE(png::read(GOLDEN_DIR "/reference/frame-" + std::to_string(t) + ".png", &reference));
         const golden::Comparison result = golden::compare(frame, reference);
-        std::printf("%lld ms: %s\n", static_cast<long long>(t), result.summary().c_str());
-        EXPECT_TRUE(result.matches()) << "at " << t << " ms";
+        EXPECT_TRUE(result.matches()) << "the golden frame at " << t << " ms in the played show: " << result.summary();
+    }
+
+    // Last cut first, so what the pre-roll starts from is a later part of
+    // the show, never the scene before its cut.
+    for (auto cut = cutTimes.rbegin(); cut != cutTimes.rend(); ++cut) {
+        playPreRoll(*cut);
+        const CarriedState state = readCarriedState();
+        for (size_t i = 0; i < state.size(); ++i)
+            EXPECT_EQ(state[i], playedState[*cut][i]) << "the " << kCarried[i].name << " the pre-roll leaves at the cut at "
+                                                      << *cut << " ms";
+        const golden::Comparison result = golden::compare(renderer.renderFrame(*cut), playedFrame[*cut]);
+        EXPECT_TRUE(result.matches()) << "the frame at the cut at " << *cut << " ms after the pre-roll: " << result.summary();
     }
 }
 

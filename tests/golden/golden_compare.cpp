@@ -4,11 +4,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 namespace golden {
 
+namespace {
+
+std::string shapeOf(const png::Image& image) {
+    return std::to_string(image.width) + " x " + std::to_string(image.height) + " with " +
+           std::to_string(image.channels) + " channels";
+}
+
+bool isRgb(const png::Image& image) {
+    return image.channels == 3 && image.pixels.size() == size_t(image.width) * image.height * 3;
+}
+
+}  // namespace
+
 Comparison compare(const png::Image& actual, const png::Image& reference) {
     Comparison result;
+    if (!isRgb(actual) || !isRgb(reference) || actual.width != reference.width || actual.height != reference.height) {
+        result.shapeDifference = "the frame is " + shapeOf(actual) + ", the reference " + shapeOf(reference);
+        return result;
+    }
     result.diff = {actual.width, actual.height, 3, std::vector<uint8_t>(actual.pixels.size())};
     const size_t pixels = size_t(actual.width) * actual.height;
     double channelSums[3] = {0, 0, 0};
@@ -30,6 +48,7 @@ Comparison compare(const png::Image& actual, const png::Image& reference) {
 }
 
 std::string Comparison::summary() const {
+    if (!shapeDifference.empty()) return shapeDifference;
     std::ostringstream text;
     text << outliers << " pixels differ by more than " << kChannelTolerance << " (" << outlierShare * 100
          << " %, limit " << kOutlierShareLimit * 100 << " %; largest " << worst << "), mean difference "

@@ -17,16 +17,19 @@ constexpr double kOutlierShareLimit = 0.005;  // of all pixels
 constexpr double kMeanDifferenceLimit = 1.5;  // levels, mean over the frame, per channel
 
 struct Comparison {
+    std::string shapeDifference;  // empty when both are RGB pictures of one size
     long outliers = 0;
     int worst = 0;
     double outlierShare = 0;
     double meanDifference = 0;  // of the channel that differs most on average
     png::Image diff;            // per pixel the largest channel difference, amplified
-    bool matches() const { return outlierShare <= kOutlierShareLimit && meanDifference <= kMeanDifferenceLimit; }
+    bool matches() const {
+        return shapeDifference.empty() && outlierShare <= kOutlierShareLimit && meanDifference <= kMeanDifferenceLimit;
+    }
     std::string summary() const;
 };
 
-// Both images must be RGB of the same size.
+// Pictures of another size or not RGB never match (and are not read).
 Comparison compare(const png::Image& actual, const png::Image& reference);
 
 // reference | new | difference side by side (a missing reference is black).

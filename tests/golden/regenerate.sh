@@ -12,6 +12,8 @@
 # reference | new | difference. Only the times given as MS are then copied
 # into tests/golden/reference/; look at their sheets first -- a reference
 # is only worth keeping when it shows what the scene is meant to show.
+# A frame that cannot be rendered stops the run with the renderer's own
+# message and a failing status, before anything is copied.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -33,7 +35,13 @@ mkdir -p "$staging"
 changed=0
 while read -r time scene; do
   [ -n "$time" ] || continue
-  "$build/run/veltrano-render" --time "$time" --out "$staging/frame-$time.png" </dev/null 2>/dev/null
+  log=$staging/render-$time.log
+  if ! "$build/run/veltrano-render" --time "$time" --out "$staging/frame-$time.png" </dev/null 2>"$log"; then
+    echo "regenerate.sh: veltrano-render failed at $time ms ($scene); nothing was copied:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  rm -f "$log"
   status=0
   verdict=$("$build/run/golden-sheet" "$here/reference/frame-$time.png" "$staging/frame-$time.png" \
             "$staging/sheet-$time.png") || status=$?

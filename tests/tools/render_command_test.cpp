@@ -2,9 +2,12 @@
 // that names it, before anything is rendered; good ones give the frames.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "render_options.h"
 
@@ -93,7 +96,10 @@ TEST(RenderCommandTest, RangesStepThroughTheirFramesInOrder) {
 }
 
 TEST(RenderCommandTest, OutputsThatCannotBeWrittenFailBeforeRendering) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "render-outputs";
+    // A fresh folder of this process's own, so "new/frames" is really new.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("render-outputs-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "a-file.png").string();
     std::ofstream(file) << "x";
@@ -115,6 +121,7 @@ TEST(RenderCommandTest, OutputsThatCannotBeWrittenFailBeforeRendering) {
     ASSERT_TRUE(parseRenderCommand(split("--from 0 --to 5 --step 5 --out-dir " + folder), &fresh).run());
     EXPECT_TRUE(prepareRenderOutputs(fresh).run());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
