@@ -58,10 +58,12 @@ void drawSceneBands(cairo_t* cr, const Axes& axes, const BenchmarkRun& run) {
         cairo_set_source_rgb(cr, shade, shade, shade + 0.02);
         cairo_rectangle(cr, x0, kTop, x1 - x0, axes.height());
         cairo_fill(cr);
-        if (x1 - x0 < 9) continue;  // no room for a name
+        if (x1 - x0 < 12) continue;  // no room for a name
         cairo_save(cr);
         cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
-        cairo_translate(cr, (x0 + x1) / 2 + 4, kTop + 6);
+        // Turned a quarter clockwise the letters stand right of the baseline:
+        // moved half their height left, they stay inside narrow bands.
+        cairo_translate(cr, (x0 + x1) / 2 - 4, kTop + 6);
         cairo_rotate(cr, M_PI / 2);
         text(cr, 0, 0, scenes[i].name, 11);
         cairo_restore(cr);
@@ -115,6 +117,7 @@ void drawFrameTimes(cairo_t* cr, const Axes& axes, const BenchmarkRun& run) {
     cairo_set_source_rgb(cr, 0.1, 0.3, 0.75);
     cairo_set_line_width(cr, 1);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+    cairo_new_path(cr);  // not from where the last text ended
     for (const FrameSample& sample : run.samples)
         cairo_line_to(cr, axes.x(double(sample.demoTime)), axes.y(sample.milliseconds));
     cairo_stroke(cr);

@@ -5,6 +5,7 @@
 // before its first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,27 @@ TEST(BenchmarkPlot, PlotsDecodeAtTheirSizeAlsoWithoutFrames) {
     EXPECT_FALSE(writeBenchmarkPlot(runOf({}), (folder / "no-such-folder" / "plot.png").string(), &error));
     EXPECT_NE(error.find("plot.png"), std::string::npos) << error;
     std::filesystem::remove_all(folder);
+}
+
+// Frames that all take as long draw one level line: nothing joins it to
+// where a text drawn before it ended.
+TEST(BenchmarkPlot, ASteadyFrameTimeIsOneLevelLine) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("benchmark-level-" + std::to_string(getpid()) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(writeBenchmarkPlot(runOf(framesOf(40000, 600, 12)), path, &error)) << error;
+    png::Image image;
+    ASSERT_TRUE(png::read(path, &image, &error)) << error;
+    std::filesystem::remove(path);
+    std::vector<int> curveRows;  // the rows of the frame-time curve's blue pixels
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.pixels[size_t(y * image.width + x) * size_t(image.channels)];
+            if (p[2] > p[0] + 80 && p[2] > p[1] + 60) curveRows.push_back(y);
+        }
+    ASSERT_GT(curveRows.size(), size_t(image.width / 4)) << "no curve";
+    const auto [lowest, highest] = std::minmax_element(curveRows.begin(), curveRows.end());
+    EXPECT_LE(*highest - *lowest, 2) << "curve pixels from row " << *lowest << " to row " << *highest;
 }
 
 }  // namespace
