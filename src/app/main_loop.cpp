@@ -16,10 +16,12 @@
 #include "app/startup.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
+#include "frame/demo_random.h"
 #include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/program_folders.h"
 #include "timeline/gl_window.h"
+#include "timeline/random_draws.h"
 #include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
 #include "timeline/time_notation.h"
@@ -65,9 +67,10 @@ void setCarriedState(int64_t firstFrame) {
 
 double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
 
-void playPreRoll(int64_t demoTime) {
+void playPreRoll(int64_t demoTime, const FrameGrid& grid) {
     setCarriedState(std::max<int64_t>(0, demoTime - PreRoll::kFrames * PreRoll::kStep));
     for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
+    demoRandom.seek(randomPositionAt(demoTime, grid));
 }
 
 namespace {

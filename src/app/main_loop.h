@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "frame/frame_grid.h"
+
 struct ShowOptions;
 
 // Runs the show in its window until Escape, a close request, the end of the
@@ -24,7 +26,8 @@ void startShowOnce();
 // Frames leading up to a DemoTime, drawn before a frame that does not follow
 // the one before it, so that state the show carries from frame to frame
 // (camera, projection, GL state, the random sequence) is what it would be
-// there. The offline renderer, a capture and a jump in the show share it.
+// there had the show played on a fixed frame grid from DemoTime 0. The
+// offline renderer, a capture and a jump in the show share it.
 struct PreRoll {
     static constexpr int kFrames = 10;
     static constexpr int64_t kStep = 20;
@@ -37,5 +40,6 @@ double realMilliseconds();
 // heldTime::source(), which is left at `demoTime`.
 void drawFrameAt(int64_t demoTime);
 // Draws the pre-roll frames before `demoTime`, oldest first, each at
-// least at 0, through drawFrameAt.
-void playPreRoll(int64_t demoTime);
+// least at 0, through drawFrameAt; then leaves the random sequence where
+// the show played on `grid` would have it when it draws `demoTime`.
+void playPreRoll(int64_t demoTime, const FrameGrid& grid = kSingleFrameGrid);

@@ -8,6 +8,8 @@
 
 constexpr int kScatterPointCount = 16000;
 constexpr int kJitterVectorCount = 1000;
+// The values the fill step draws (three a vector): the scenes go on from there.
+constexpr int kRandomTableDraws = 3 * (kScatterPointCount + kJitterVectorCount);
 extern Vec3 scatterPoints[kScatterPointCount];  // x, z in [-4, 4), y in [-1, 1)
 extern Vec3 jitterVectors[kJitterVectorCount];  // every component in [-1, 1)
 

@@ -28,12 +28,12 @@ constexpr int kPanelRange = 2;
 constexpr int kArms = 6;
 
 // One orbit every 3 pi seconds, bobbing between heights 1.5 and 2.5.
-void placeCamera(int64_t t, int flag) {
+void placeCamera(int64_t t, Shake shake) {
     const double ms = double(t);
     camera.perspective(0);
     camera.lookAt(float(2.4 * std::cos(ms / 1500)), float(0.5 * std::cos(ms / 1100) + 2),
                   float(2.4 * std::sin(ms / 1500)), 0, 0, 0, 0, 1, 0);
-    if (flag == 1 && t < 1000) shakeCamera();
+    shakeCamera(t, shake);
 }
 
 // The caustics frame goes on unit 1 (and unit 0, which each range rebinds),
@@ -70,9 +70,9 @@ void drawStarCloud() {
 
 }  // namespace
 
-void drawRotatingMesh(int64_t localTime, int flag) {
+void drawRotatingMesh(int64_t localTime, Shake shake) {
     glPushMatrix();
-    placeCamera(localTime, flag);
+    placeCamera(localTime, shake);
     drawSculpture(localTime);
     drawStarCloud();
     glPopMatrix();

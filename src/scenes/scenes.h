@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/camera_shake.h"
+
 namespace OldFilm {
 void begin();
 void end(int64_t demoTime);
@@ -25,6 +27,6 @@ void drawTorusStripes(int64_t localTime);
 void drawBubblesScene(int64_t localTime);
 void drawCausticsTunnel(int64_t localTime);
 void drawRibbonGlow(int64_t localTime, int flag);
-void drawRotatingMesh(int64_t localTime, int flag);
-void drawUnderwaterScene(int64_t localTime, int shake);
+void drawRotatingMesh(int64_t localTime, Shake shake);
+void drawUnderwaterScene(int64_t localTime, Shake shake);
 void drawRibbonTree(int64_t localTime);

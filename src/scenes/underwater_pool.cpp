@@ -40,7 +40,7 @@ void bindSkyCubeMap() {
     glBindTexture(GL_TEXTURE_CUBE_MAP, textureBank.cubeMap());
 }
 
-void placeCamera(int64_t t, int shake) {
+void placeCamera(int64_t t, Shake shake) {
     const double ms = double(t);
     const double eyeX = std::cos(ms / 1200) * (3 + std::cos(ms / 950));
     const double eyeY = std::sin(ms / 1200) * (3 + std::sin(ms / 950));
@@ -49,7 +49,7 @@ void placeCamera(int64_t t, int shake) {
     camera.setNearPlane(0.1f);
     camera.perspective(0);
     camera.lookAt(float(eyeX), float(eyeY), float(eyeZ), 0, 0, 0, 0, 1, 0);
-    if (shake == 1 && t < 1000) shakeCamera();
+    shakeCamera(t, shake);
 }
 
 // Small and wavering through the underwater program, then larger with the
@@ -120,7 +120,7 @@ void drawPool() {
 
 }  // namespace
 
-void drawUnderwaterScene(int64_t localTime, int shake) {
+void drawUnderwaterScene(int64_t localTime, Shake shake) {
     glPushAttrib(GL_TEXTURE_BIT);
     glPushMatrix();
     placeCamera(localTime, shake);

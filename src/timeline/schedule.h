@@ -24,8 +24,13 @@ struct SceneCall {
     const void* scene;      // the function's address
     int argumentCount;      // 0 to 2
     int64_t arguments[2];   // local time first, then the extra argument
+    int randomDraws;        // values of the show's random sequence the call draws
 };
 using SceneCallObserver = void (*)(const SceneCall&);
 // A test seam: while an observer is set, every step reports its scene call
 // to it in place of drawing; nullptr runs the scenes again.
 void observeSceneCalls(SceneCallObserver observer);
+
+// Hands `visit` the scene call of every step that runs at T, in the frame's
+// order, drawing nothing (an observer set by a test stays set).
+void visitSceneCallsAt(int64_t T, void (*visit)(const SceneCall& call, void* user), void* user);

@@ -21,44 +21,12 @@
 #include <thread>
 #include <utility>
 
-#include "decoded_media.h"
+#include "capture_run.h"
 #include "png_io.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string errors;  // what it wrote on stderr
-};
-
-Outcome capture(const std::string& arguments, const std::string& program = "./veltrano-capture") {
-    const std::string log = ::testing::TempDir() + "/capture-stderr-" + std::to_string(getpid()) + ".txt";
-    const int status = std::system((program + " " + arguments + " 2>" + log).c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    // A process killed by a signal counts as the shell counts it, 128 + the
-    // signal: a crash is never mistaken for a clean failure.
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str()};
-}
-
-std::string folderFor(const std::string& name) {
-    // CTest runs the cases of one fixture as parallel processes: each works
-    // in folders of its own.
-    const std::string folder = ::testing::TempDir() + "/capture-" + name + "-" + std::to_string(getpid());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-DecodedMedia decoded(const std::string& path) {
-    DecodedMedia media;
-    std::string error;
-    EXPECT_TRUE(decodeMedia(path, &media, &error)) << error;
-    return media;
-}
 
 // Every channel of every pixel lies in [lo, hi].
 bool uniform(const std::vector<uint8_t>& picture, int lo, int hi) {

@@ -103,6 +103,17 @@ TEST(CaptureOptionsTest, FaultsGetAMessageNamingThem) {
         {"a.mp4 --to 300000", "--to"},
         {"a.mp4 --to 3:24", "past the end"},
         {"a.mp4 --frobnicate", "--frobnicate"},
+        {"a.mkv --segment 0/4", "between 1 and N"},
+        {"a.mkv --segment 5/4", "between 1 and N"},
+        {"a.mkv --segment x/y", "expected K/N"},
+        {"a.mkv --segment 2/4x", "expected K/N"},
+        {"a.mkv --segment 2", "expected K/N"},
+        {"a.mp4 --segment 1/2", "Matroska"},
+        {"a.mkv --segment 1/4 --fps 1 --from 0 --to 3000", "only 3 frames"},
+        {"out.mkv a.mkv", "--join"},
+        {"--join out.mkv", "segment files"},
+        {"--join out.avi a.mkv", "unknown extension"},
+        {"--join out.mkv a.mkv --fps 30", "--fps does not go with --join"},
     };
     for (const Case& c : cases) {
         CaptureOptions options;
@@ -110,6 +121,20 @@ TEST(CaptureOptionsTest, FaultsGetAMessageNamingThem) {
         EXPECT_EQ(parsed.kind, cli::Outcome::kUsageError) << c.line;
         EXPECT_NE(parsed.text.find(c.named), std::string::npos) << c.line << ": " << parsed.text;
     }
+}
+
+TEST(CaptureOptionsTest, SegmentsAndJoinsTakeTheirPartsAndFiles) {
+    const CaptureOptions segment = accepted("a.mkv --segment 3/4 --size 640x360");
+    EXPECT_TRUE(segment.segment());
+    EXPECT_EQ(segment.part, 3);
+    EXPECT_EQ(segment.parts, 4);
+    EXPECT_FALSE(accepted("a.mkv").segment());
+    const CaptureOptions join = accepted("--join out.mp4 b.mkv a.mkv");
+    EXPECT_TRUE(join.join);
+    EXPECT_TRUE(join.mp4);
+    EXPECT_EQ(join.audio, AudioCodec::Aac);
+    EXPECT_EQ(join.segmentFiles, (std::vector<std::string>{"b.mkv", "a.mkv"}));
+    EXPECT_FALSE(accepted("--join out.mkv a.mkv").mp4);
 }
 
 TEST(CaptureOptionsTest, HelpIsNotAnError) {

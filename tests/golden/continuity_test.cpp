@@ -7,8 +7,9 @@
 // them agreeing. Checked three ways:
 //  - each golden frame of the played show against its reviewed reference (a
 //    frame veltrano-render drew alone), by the golden frames' measures;
-//  - at every cut, the state the show carries (a table, read back from GL
-//    and the camera) after the pre-roll against the played show's;
+//  - at every cut, the state the show carries (a table, read back from GL,
+//    the camera and the random sequence) after the pre-roll against the
+//    played show's;
 //  - at every cut, the frame after the pre-roll against the played one.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "frame/demo_random.h"
 #include "golden_compare.h"
 #include "math/camera.h"
 #include "support/show_renderer.h"
@@ -33,6 +35,11 @@ namespace {
 using test::showRenderer;
 
 constexpr int64_t kStep = 500;  // the played show's frame step
+// The grid of the played show's steps, on which the pre-roll puts the
+// random sequence where the played show has it. (The frames it draws off
+// the grid, golden frames and cuts, lie outside the shake seconds, where
+// no frame draws from the sequence.)
+constexpr FrameGrid kPlayedGrid{1000 / kStep};
 
 // State a frame leaves for the next that no frame sets back, so the
 // pre-roll has to set it as the show would have left it.
@@ -49,6 +56,7 @@ const CarriedValue kCarried[] = {
          return double(function);
      }},
     {"far plane", [] { return double(camera.farPlane()); }},
+    {"random sequence's position", [] { return double(demoRandom.position()); }},
 };
 
 using CarriedState = std::vector<double>;
@@ -109,7 +117,7 @@ TEST(ShowFromTheStart, GoldenFramesCarriedStateAndCutsMatchTheFramesDrawnAlone) 
     // Last cut first, so what the pre-roll starts from is a later part of
     // the show, never the scene before its cut.
     for (auto cut = cutTimes.rbegin(); cut != cutTimes.rend(); ++cut) {
-        playPreRoll(*cut);
+        playPreRoll(*cut, kPlayedGrid);
         const CarriedState state = readCarriedState();
         for (size_t i = 0; i < state.size(); ++i)
             EXPECT_EQ(state[i], playedState[*cut][i]) << "the " << kCarried[i].name << " the pre-roll leaves at the cut at "

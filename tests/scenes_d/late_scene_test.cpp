@@ -70,14 +70,14 @@ TEST_F(LateSceneTest, RibbonGlowLeavesTheRibbonsInTheRenderTexture) {
 // 3 + sin(t/750)).
 struct ShakeCase {
     const char* scene;
-    void (*draw)(int64_t, int);
+    void (*draw)(int64_t, Shake);
     int64_t time;
-    int flag;
+    Shake flag;
     float x, y, z;
     bool shakes;
 };
 
-void PrintTo(const ShakeCase& c, std::ostream* out) { *out << c.scene << " t " << c.time << " flag " << c.flag; }
+void PrintTo(const ShakeCase& c, std::ostream* out) { *out << c.scene << " t " << c.time << " flag " << int(c.flag); }
 
 class CameraShakeTest : public LateSceneTest, public ::testing::WithParamInterface<ShakeCase> {};
 
@@ -97,19 +97,19 @@ TEST_P(CameraShakeTest, EyeFollowsTheOrbitAndShakesOnlyInTheFirstSecondWithTheFl
 
 INSTANTIATE_TEST_SUITE_P(
     Orbits, CameraShakeTest,
-    ::testing::Values(ShakeCase{"mesh", drawRotatingMesh, 0, 1, 2.400432f, 2.478844f, 0.014962f, true},
-                      ShakeCase{"mesh", drawRotatingMesh, 999, 1, 1.877547f, 2.286434f, 1.494338f, true},
-                      ShakeCase{"mesh", drawRotatingMesh, 1000, 1, 1.886129f, 2.307232f, 1.484088f, false},
-                      ShakeCase{"mesh", drawRotatingMesh, 0, 0, 2.4f, 2.5f, 0, false},
-                      ShakeCase{"mesh", drawRotatingMesh, 2000, 0, 0.564570f, 1.877565f, 2.332651f, false},
-                      ShakeCase{"pool", drawUnderwaterScene, 0, 1, 3.979053f, -0.014962f, 3.002992f, true},
-                      ShakeCase{"pool", drawUnderwaterScene, 999, 1, 2.337706f, 2.840389f, 3.975089f, true},
-                      ShakeCase{"pool", drawUnderwaterScene, 1000, 1, 2.350274f, 2.863544f, 3.971938f, false},
-                      ShakeCase{"pool", drawUnderwaterScene, 0, 0, 4, 0, 3, false},
-                      ShakeCase{"pool", drawUnderwaterScene, 2000, 0, -0.238411f, 3.842813f, 3.457273f, false}),
+    ::testing::Values(ShakeCase{"mesh", drawRotatingMesh, 0, Shake::On, 2.400432f, 2.478844f, 0.014962f, true},
+                      ShakeCase{"mesh", drawRotatingMesh, 999, Shake::On, 1.877547f, 2.286434f, 1.494338f, true},
+                      ShakeCase{"mesh", drawRotatingMesh, 1000, Shake::On, 1.886129f, 2.307232f, 1.484088f, false},
+                      ShakeCase{"mesh", drawRotatingMesh, 0, Shake::Off, 2.4f, 2.5f, 0, false},
+                      ShakeCase{"mesh", drawRotatingMesh, 2000, Shake::Off, 0.564570f, 1.877565f, 2.332651f, false},
+                      ShakeCase{"pool", drawUnderwaterScene, 0, Shake::On, 3.979053f, -0.014962f, 3.002992f, true},
+                      ShakeCase{"pool", drawUnderwaterScene, 999, Shake::On, 2.337706f, 2.840389f, 3.975089f, true},
+                      ShakeCase{"pool", drawUnderwaterScene, 1000, Shake::On, 2.350274f, 2.863544f, 3.971938f, false},
+                      ShakeCase{"pool", drawUnderwaterScene, 0, Shake::Off, 4, 0, 3, false},
+                      ShakeCase{"pool", drawUnderwaterScene, 2000, Shake::Off, -0.238411f, 3.842813f, 3.457273f, false}),
     [](const ::testing::TestParamInfo<ShakeCase>& info) {
         return std::string(info.param.scene) + "_t" + std::to_string(info.param.time) + "_flag" +
-               std::to_string(info.param.flag);
+               std::to_string(int(info.param.flag));
     });
 
 }  // namespace

@@ -14,6 +14,27 @@ TEST(DemoRandomTest, FollowsTheClassicRuntimeSequence) {
     EXPECT_EQ(random.next(), 31931) << "value 51001, the first a scene draws";
 }
 
+// A jump puts the sequence at a count of draws directly: it must stand
+// exactly where that many steps leave it, count included, also past the
+// generator's period of 2^32 steps (where it starts over).
+TEST(DemoRandomTest, SeekStandsWhereThatManyDrawsLeaveTheSequence) {
+    DemoRandom stepped;
+    for (uint64_t position : {0, 1, 2, 3, 1000, 51000, 51059, 51118}) {
+        while (stepped.position() < position) stepped.next();
+        DemoRandom sought;
+        sought.next();  // from anywhere, not only from the start
+        sought.seek(position);
+        EXPECT_EQ(sought.position(), position);
+        DemoRandom copy = stepped;
+        EXPECT_EQ(sought.next(), copy.next()) << "after " << position << " draws";
+    }
+    DemoRandom wrapped, start;
+    wrapped.seek((uint64_t(1) << 32) + 51000);
+    start.seek(51000);
+    EXPECT_EQ(wrapped.next(), start.next());
+    EXPECT_EQ(wrapped.position(), (uint64_t(1) << 32) + 51001);
+}
+
 // The start-up's own tables, read after its fill step. Every value is exact
 // (r / 4096 - 4 or r / 16384 - 1), from the draws 41, 18467, 6334 at the
 // start, the scatter table's last three 21793, 29788, 1446, the jitter
@@ -36,6 +57,7 @@ TEST(DemoRandomTest, StartupTablesHoldTheirExactValues) {
         EXPECT_EQ(c.actual.y, c.expected.y) << c.what;
         EXPECT_EQ(c.actual.z, c.expected.z) << c.what;
     }
+    EXPECT_EQ(demoRandom.position(), uint64_t(kRandomTableDraws));
     EXPECT_EQ(demoRandom.next(), 31931);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "frame_times.h"
 #include "platform/program_folders.h"
 #include "timeline/time_notation.h"
 #include "timeline/timeline.h"
@@ -68,13 +69,45 @@ std::string checkSection(bool toGiven, CaptureOptions* options) {
     return "";
 }
 
+// K/N with 1 <= K <= N, N at most the section's frames.
+std::string checkSegment(const std::string& text, CaptureOptions* options) {
+    if (text.empty()) return "";
+    const std::string named = "--segment " + text;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d/%d%c", &options->part, &options->parts, &tail) != 2 || text[0] == '+' ||
+        text.find(' ') != std::string::npos)
+        return named + ": expected K/N, the part K of N, e.g. 2/4";
+    if (options->parts < 1 || options->part < 1 || options->part > options->parts)
+        return named + ": K must lie between 1 and N";
+    if (options->video == VideoCodec::Png || options->mp4)
+        return named + ": a segment is a Matroska file (OUT.mkv), for --join";
+    const int64_t frames = framesBetween(FrameGrid{options->fps}, options->from, options->to).count();
+    if (options->parts > frames)
+        return named + ": the section has only " + std::to_string(frames) + " frame" + (frames == 1 ? "" : "s");
+    return "";
+}
+
+// A join takes every setting from its segments; only OUT says what to write.
+std::string checkJoin(const CLI::App& app, CaptureOptions* options) {
+    if (!options->join) return options->segmentFiles.empty() ? "" : "more than one OUT: did you mean --join?";
+    for (const char* setting : {"--fps", "--size", "--from", "--to", "--codec", "--crf", "--preset", "--png", "--segment"})
+        if (app.count(setting)) return std::string(setting) + " does not go with --join (the segments hold it)";
+    if (options->segmentFiles.empty()) return "--join needs the segment files after OUT";
+    const std::string extension = lowerExtension(options->out);
+    if (extension != ".mkv" && extension != ".mp4")
+        return "OUT " + options->out + ": unknown extension \"" + extension + "\" (join into .mkv or .mp4)";
+    options->mp4 = extension == ".mp4";
+    options->audio = options->mp4 ? AudioCodec::Aac : AudioCodec::Flac;
+    return "";
+}
+
 }  // namespace
 
 cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, CaptureOptions* parsed) {
     CaptureOptions options;
     CLI::App app{"Captures the show to a video file with its soundtrack, frame by frame at a fixed frame rate.",
                  "veltrano-capture"};
-    std::string size = "1920x1080", codec;
+    std::string size = "1920x1080", codec, segment;
     bool png = false;
     options.preset = kDefaultPreset;
     app.add_option("OUT", options.out, "output file (.mp4 or .mkv), or a folder with --png")->required();
@@ -91,11 +124,20 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_option("--crf", options.crf, "H.264 quality, 0 (lossless) to 51")->check(CLI::Range(0, 51))->capture_default_str();
     app.add_option("--preset", options.preset, "H.264 speed preset")->check(CLI::IsMember(kPresets))->capture_default_str();
     app.add_flag("--png", png, "write numbered PNG frames and soundtrack.wav into the folder OUT");
+    app.add_option("--segment", segment,
+                   "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
+    app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");
+    app.add_option("SEGMENT", options.segmentFiles, "with --join: every segment of one capture");
     app.footer(program_folders::kHelpText);
     const cli::Outcome outcome = cli::parse(app, arguments);
     if (!outcome.run()) return outcome;
+    if (options.join || !options.segmentFiles.empty()) {
+        if (const std::string problem = checkJoin(app, &options); !problem.empty()) return cli::usageError(problem);
+        *parsed = options;
+        return {};
+    }
     for (const std::string& problem : {chooseFormat(png, codec, &options), checkPicture(size, &options),
-                                       checkSection(to->count() > 0, &options)})
+                                       checkSection(to->count() > 0, &options), checkSegment(segment, &options)})
         if (!problem.empty()) return cli::usageError(problem);
     if (app.count("--crf") && options.video != VideoCodec::H264) return cli::usageError("--crf applies only to H.264");
     *parsed = options;

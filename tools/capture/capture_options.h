@@ -1,7 +1,9 @@
 // veltrano-capture's command line: arguments in, the capture's options or a
 // cli::Outcome (help to print, or the message naming what is wrong) out.
-// Pure (no files touched), so a table of cases tests it. Depends on CLI11,
-// the command-line shapes of cli/ and the DemoTime notation.
+// Pure (no files touched), so a table of cases tests it. Three kinds of run:
+// a capture (a whole file), a segment of one (--segment K/N, for capturing
+// on many machines at once) and a join of segments (--join). Depends on
+// CLI11, the command-line shapes of cli/ and the DemoTime notation.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +24,11 @@ struct CaptureOptions {
     bool mp4 = true;              // the container when not a PNG sequence: mp4 or Matroska
     int crf = 18;
     std::string preset;           // libx264's speed preset
+    int part = 0, parts = 0;      // --segment K/N: part K of N (parts 0: the whole section)
+    bool join = false;            // --join: OUT joined from segmentFiles
+    std::vector<std::string> segmentFiles;
+
+    bool segment() const { return parts > 0; }
 };
 
 // Fills *options from the arguments (without the program's name).

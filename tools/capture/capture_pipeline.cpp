@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kRawFrames = 4;        // read-back frames between the GL thread and the converter
 constexpr int kConvertedFrames = 3;  // converted frames waiting for the encoder
-constexpr int kFadeMilliseconds = 30;
 
 struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -81,9 +80,8 @@ bool writePng(const AVFrame& frame, const std::string& path, std::string* error)
 
 struct CapturePipeline::Workers {
     CaptureOptions options;
-    const Soundtrack* soundtrack = nullptr;
-    FrameGrid grid{60};
-    SectionFrames section;
+    SectionSound sound;
+    MediaTags tags;
     MediaFile media;
     ColourConverter converter;
     std::vector<std::vector<uint8_t>> buffers;
@@ -94,33 +92,22 @@ struct CapturePipeline::Workers {
     BoundedQueue<FramePtr> spare{kConvertedFrames + 2};
     std::thread convertThread, encodeThread;
     int64_t frames = 0;        // pictures written
-    int64_t soundWritten = 0;  // stereo samples written
     std::string error;         // the first failure
 
-    bool png() const { return options.video == VideoCodec::Png; }
-    int rate() const { return soundtrack ? soundtrack->rate : 0; }
-    int64_t fadeSamples() const { return int64_t(rate()) * kFadeMilliseconds / 1000; }
-    int64_t firstSample() const { return grid.sampleAt(section.first, rate()); }
-    // Samples from the first frame's start to the start of relative frame n.
-    int64_t soundUntil(int64_t n) const { return grid.sampleAt(section.first + n, rate()) - firstSample(); }
+    Workers(const CaptureOptions& options, const Soundtrack* soundtrack, const SectionFrames& section,
+            const MediaTags& tags)
+        : options(options), sound(soundtrack, FrameGrid{options.fps}, section), tags(tags) {}
 
-    bool open(std::string* why) {
+    bool png() const { return options.video == VideoCodec::Png; }
+
+    bool open(const SectionFrames& section, std::string* why) {
         if (png()) {
-            return !soundtrack ||
-                   media.open(options.out + "/soundtrack.wav", "wav", nullptr, {AudioCodec::Wav, rate()}, why);
+            return !sound.rate() ||
+                   media.open(options.out + "/soundtrack.wav", "wav", nullptr, {AudioCodec::Wav, sound.rate()}, why);
         }
         VideoSettings video{options.video, options.width, options.height, options.fps, options.crf, options.preset};
-        const SoundSettings sound{options.audio, rate(), soundUntil(section.count())};
-        return media.open(options.out, options.mp4 ? "mp4" : "matroska", &video, sound, why);
-    }
-
-    // Sound up to `end` samples, `fade` of them fading out at the end.
-    bool writeSoundUntil(int64_t end, int64_t fade) {
-        if (!soundtrack || end <= soundWritten) return true;
-        const std::vector<float> samples =
-            soundtrackSection(*soundtrack, firstSample() + soundWritten, end - soundWritten, fade);
-        soundWritten = end;
-        return media.writeSound(samples.data(), int64_t(samples.size() / 2), &error);
+        const SoundSettings settings{options.audio, sound.rate(), sound.until(section.count())};
+        return media.open(options.out, options.mp4 ? "mp4" : "matroska", &video, settings, why, tags);
     }
 
     void convertLoop() {
@@ -147,7 +134,7 @@ struct CapturePipeline::Workers {
                                    : media.writePicture(frame, &error);
         if (!written) return false;
         ++frames;
-        return writeSoundUntil(soundUntil(frames) - fadeSamples(), 0);
+        return sound.follow(frames, &media, &error);
     }
 
     void encodeLoop(std::atomic<bool>* failed) {
@@ -159,8 +146,8 @@ struct CapturePipeline::Workers {
     }
 
     bool close(std::string* why) {
-        const bool ok = error.empty() && writeSoundUntil(soundUntil(frames), fadeSamples()) &&
-                        (png() && !soundtrack ? true : media.finish(&error));
+        const bool ok = error.empty() && sound.end(frames, &media, &error) &&
+                        (png() && !sound.rate() ? true : media.finish(&error));
         if (!ok) *why = error;
         return ok;
     }
@@ -174,19 +161,15 @@ CapturePipeline::~CapturePipeline() {
 }
 
 bool CapturePipeline::start(const CaptureOptions& options, const Soundtrack* soundtrack, const SectionFrames& section,
-                            std::string* error) {
-    workers_ = std::make_unique<Workers>();
+                            std::string* error, const MediaTags& tags) {
+    workers_ = std::make_unique<Workers>(options, soundtrack, section, tags);
     Workers& w = *workers_;
-    w.options = options;
-    w.soundtrack = soundtrack;
-    w.grid = FrameGrid{options.fps};
-    w.section = section;
     if (!w.converter.open(options.width, options.height, pixelFormatFor(options.video))) {
         *error = "cannot convert colours at this size";
         workers_.reset();
         return false;
     }
-    if (!w.open(error)) {
+    if (!w.open(section, error)) {
         workers_.reset();
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include "capture_options.h"
 #include "frame_times.h"
+#include "media_file.h"
 #include "soundtrack.h"
 
 class CapturePipeline {
@@ -19,10 +20,11 @@ public:
     CapturePipeline();
     ~CapturePipeline();
 
-    // Opens the output and starts the workers for the frames of `section`
-    // (the sound starts at its first); `soundtrack` null: no sound.
+    // Opens the output (with its own `tags`) and starts the workers for the
+    // frames of `section` (the sound starts at its first); `soundtrack`
+    // null: no sound.
     bool start(const CaptureOptions& options, const Soundtrack* soundtrack, const SectionFrames& section,
-               std::string* error);
+               std::string* error, const MediaTags& tags = {});
 
     // A buffer for the next frame (width * height * 4 bytes); waits while
     // every buffer is still in the workers' hands.

@@ -36,8 +36,8 @@ void afterFrame(void* user) {
 }  // namespace
 
 SectionFrames sectionFrames(const CaptureOptions& options) {
-    const FrameGrid grid{options.fps};
-    return {grid.firstFrameAtOrAfter(options.from), grid.firstFrameAtOrAfter(options.to)};
+    const SectionFrames whole = framesBetween(FrameGrid{options.fps}, options.from, options.to);
+    return options.segment() ? partOf(whole, options.part, options.parts) : whole;
 }
 
 bool openCaptureEngine(std::string* error) {
@@ -51,7 +51,7 @@ int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline,
     if (!target.create(options.width, options.height, error)) return 0;
     const FrameGrid grid{options.fps};
     const SectionFrames frames = sectionFrames(options);
-    playPreRoll(grid.demoTime(frames.first));
+    playPreRoll(grid.demoTime(frames.first), grid);
     Reading reading{&target, pipeline, 0};
     const ScopedBeforeSwap readEveryFrame(afterFrame, &reading);
     for (int64_t k = frames.first; k < frames.end; ++k) {

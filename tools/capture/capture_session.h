@@ -14,7 +14,8 @@
 class CapturePipeline;
 class ProgressLine;
 
-// The frames of the grid whose DemoTime lies in [from, to).
+// The frames to draw: those of the grid whose DemoTime lies in [from, to),
+// or, for a segment, its part of them.
 SectionFrames sectionFrames(const CaptureOptions& options);
 
 // Opens the engine headless; false with a reason.

@@ -62,6 +62,7 @@ struct MediaFile::State {
     SwrContext* toEncoder = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* soundFrame = av_frame_alloc();
+    AVRational copiedTimeBase{0, 1};  // of coded pictures copied in: one frame
     std::vector<float> pending;  // stereo samples not yet a whole encoder frame
     int64_t soundPts = 0;
     bool headerWritten = false;
@@ -82,7 +83,19 @@ struct MediaFile::State {
         return false;
     }
 
+    // The stream of coded pictures copied in, as their parameters describe them.
+    bool openCopiedVideo(const VideoSettings& settings, std::string* error) {
+        videoStream = avformat_new_stream(container, nullptr);
+        if (!videoStream || avcodec_parameters_copy(videoStream->codecpar, settings.copiedFrom) < 0)
+            return fail(error, "out of memory", 0);
+        videoStream->codecpar->codec_tag = 0;  // the new container's own
+        videoStream->time_base = copiedTimeBase = {1, settings.fps};
+        videoStream->avg_frame_rate = {settings.fps, 1};
+        return true;
+    }
+
     bool openVideo(const VideoSettings& settings, std::string* error) {
+        if (settings.copiedFrom) return openCopiedVideo(settings, error);
         const AVCodec* codec = avcodec_find_encoder_by_name(encoderName(settings.codec));
         if (!codec) return fail(error, std::string("this FFmpeg has no ") + encoderName(settings.codec) + " encoder", 0);
         video = avcodec_alloc_context3(codec);
@@ -177,13 +190,18 @@ struct MediaFile::State {
     bool send(AVCodecContext* encoder, AVStream* stream, AVFrame* frame, std::string* error) {
         if (int code = avcodec_send_frame(encoder, frame); code < 0) return fail(error, "encoding failed", code);
         int code;
-        while ((code = avcodec_receive_packet(encoder, packet)) == 0) {
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (int written = av_interleaved_write_frame(container, packet); written < 0)
-                return fail(error, "cannot write", written);
-        }
+        while ((code = avcodec_receive_packet(encoder, packet)) == 0)
+            if (!write(packet, encoder->time_base, stream, error)) return false;
         return code == AVERROR(EAGAIN) || code == AVERROR_EOF ? true : fail(error, "encoding failed", code);
+    }
+
+    // Writes a coded packet whose times count in `timeBase` into `stream`.
+    bool write(AVPacket* coded, AVRational timeBase, AVStream* stream, std::string* error) {
+        av_packet_rescale_ts(coded, timeBase, stream->time_base);
+        coded->stream_index = stream->index;
+        if (int written = av_interleaved_write_frame(container, coded); written < 0)
+            return fail(error, "cannot write", written);
+        return true;
     }
 };
 
@@ -191,11 +209,12 @@ MediaFile::MediaFile() : state_(std::make_unique<State>()) {}
 MediaFile::~MediaFile() = default;
 
 bool MediaFile::open(const std::string& path, const char* containerName, const VideoSettings* video,
-                     const SoundSettings& sound, std::string* error) {
+                     const SoundSettings& sound, std::string* error, const MediaTags& tags) {
     State& s = *state_;
     s.path = path;
     if (int code = avformat_alloc_output_context2(&s.container, nullptr, containerName, path.c_str()); code < 0)
         return s.fail(error, "cannot make the container", code);
+    for (const auto& [name, value] : tags) av_dict_set(&s.container->metadata, name.c_str(), value.c_str(), 0);
     if (video && !s.openVideo(*video, error)) return false;
     if (sound.sampleRate > 0 && !s.openSound(sound, error)) return false;
     if (int code = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE); code < 0)
@@ -212,6 +231,10 @@ bool MediaFile::open(const std::string& path, const char* containerName, const V
 
 bool MediaFile::writePicture(AVFrame* picture, std::string* error) {
     return state_->send(state_->video, state_->videoStream, picture, error);
+}
+
+bool MediaFile::writeCodedPicture(AVPacket* packet, std::string* error) {
+    return state_->write(packet, state_->copiedTimeBase, state_->videoStream, error);
 }
 
 bool MediaFile::writeSound(const float* interleaved, int64_t count, std::string* error) {

@@ -1,12 +1,14 @@
 // One output file written through FFmpeg's libraries: a container (mp4,
 // Matroska or WAV) with an optional video stream (H.264 through libx264 in
-// BT.709 limited-range 4:2:0, or lossless FFV1 in 8-bit RGB) and a sound
-// stream (AAC, FLAC or 16-bit PCM) fed with interleaved stereo float.
-// Every failure, a full disk included, comes back as a message.
+// BT.709 limited-range 4:2:0, or lossless FFV1 in 8-bit RGB; or coded
+// pictures copied from another file as they are) and a sound stream (AAC,
+// FLAC or 16-bit PCM) fed with interleaved stereo float, and the file's own
+// tags. Every failure, a full disk included, comes back as a message.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture_options.h"
@@ -15,13 +17,21 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+struct AVCodecParameters;
 struct AVFrame;
+struct AVPacket;
 
 struct VideoSettings {
     VideoCodec codec = VideoCodec::H264;
     int width = 0, height = 0, fps = 60, crf = 18;
     std::string preset = "medium";
+    // Set: no encoder; pictures coded as these parameters say are copied in
+    // (writeCodedPicture), at `fps`.
+    const AVCodecParameters* copiedFrom = nullptr;
 };
+
+// Name and value of each of a file's own tags.
+using MediaTags = std::vector<std::pair<std::string, std::string>>;
 
 struct SoundSettings {
     AudioCodec codec = AudioCodec::Aac;
@@ -41,9 +51,11 @@ public:
     // "matroska", "wav"). A file whose sound is as long as planned decodes
     // to exactly that many samples.
     bool open(const std::string& path, const char* containerName, const VideoSettings* video,
-              const SoundSettings& sound, std::string* error);
+              const SoundSettings& sound, std::string* error, const MediaTags& tags = {});
     // `picture` in pixelFormatFor(codec), its pts the frame's index.
     bool writePicture(AVFrame* picture, std::string* error);
+    // A coded picture when the video is copied; pts and dts in frames.
+    bool writeCodedPicture(AVPacket* packet, std::string* error);
     // Appends `count` stereo samples.
     bool writeSound(const float* interleaved, int64_t count, std::string* error);
     // Flushes the encoders and closes the file so that it plays.

@@ -9,7 +9,11 @@ extern "C" {
 #include <algorithm>
 #include <memory>
 
+#include "media_file.h"
+
 namespace {
+
+constexpr int kFadeMilliseconds = 30;
 
 struct InputCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -140,4 +144,22 @@ std::vector<float> soundtrackSection(const Soundtrack& soundtrack, int64_t first
         section[size_t(at) * 2 + 1] *= gain;
     }
     return section;
+}
+
+int64_t SectionSound::fadeSamples() const { return int64_t(rate()) * kFadeMilliseconds / 1000; }
+
+bool SectionSound::follow(int64_t pictures, MediaFile* media, std::string* error) {
+    return writeUntil(until(pictures) - fadeSamples(), 0, media, error);
+}
+
+bool SectionSound::end(int64_t pictures, MediaFile* media, std::string* error) {
+    return writeUntil(until(pictures), fadeSamples(), media, error);
+}
+
+bool SectionSound::writeUntil(int64_t end, int64_t fade, MediaFile* media, std::string* error) {
+    if (!soundtrack_ || end <= written_) return true;
+    const int64_t first = grid_.sampleAt(section_.first, rate()) + written_;
+    const std::vector<float> samples = soundtrackSection(*soundtrack_, first, end - written_, fade);
+    written_ = end;
+    return media->writeSound(samples.data(), int64_t(samples.size() / 2), error);
 }

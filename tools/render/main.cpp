@@ -35,7 +35,7 @@ bool renderRange(OfflineRenderer& renderer, const RenderOptions& options, const 
     const int64_t count = options.frameCount();
     for (int64_t i = 0; i < count; ++i) {
         const int64_t time = options.frameTime(i);
-        if (i == 0) playPreRoll(time);
+        if (i == 0) playPreRoll(time, options.carryGrid());
         if (!writeFrame(folder + "/" + rangeFrameName(i), renderer.renderFrame(time))) return false;
         std::fprintf(stderr, "\rframe %lld of %lld (%lld ms)", static_cast<long long>(i + 1),
                      static_cast<long long>(count), static_cast<long long>(time));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "frame/frame_grid.h"
 
 struct RenderOptions {
     enum Mode { kSingle, kRange, kLoadingScreen } mode = kSingle;
@@ -19,6 +20,9 @@ struct RenderOptions {
     // A range's frames, in order: frame i is at from + i * step (or i / fps s).
     int64_t frameCount() const;
     int64_t frameTime(int64_t index) const;
+    // The grid the first frame's carried state is taken from: the range's
+    // own frame rate, or the show at 60 frames a second.
+    FrameGrid carryGrid() const { return fps > 0 ? FrameGrid{int(fps)} : kSingleFrameGrid; }
 };
 
 // Parses args (without the program's name) into options.
