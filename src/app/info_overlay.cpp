@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "draw2d/frame_target.h"
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "timeline/scene_windows.h"
 #include "timeline/time_notation.h"
 
@@ -84,7 +84,7 @@ std::string infoText(int64_t demoTime, bool paused, const FrameMeter& meter) {
 
 void drawInfoOverlay(const std::string& text) {
     int width, height;
-    frameTarget::size(&width, &height);
+    platform::drawableSize(&width, &height);
     if (width <= 0 || height <= 0) return;
     platform::initGlutOnce();
     int lines = 0, columns = 0, column = 0;

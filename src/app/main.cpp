@@ -1,6 +1,7 @@
 // veltrano: the show. SIGINT and SIGTERM end it as Escape does, but with
 // the status 128 + the signal.
 #include <cstdio>
+#include <filesystem>
 
 #include "app/main_loop.h"
 #include "app/show_options.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     ShowOptions options;
     const cli::Outcome outcome = parseCommandLine(cli::arguments(argc, argv), &options);
     if (!outcome.run()) return cli::finish(kProgram, outcome);
+    // Output paths are the caller's; the show then works in its own folder.
+    for (std::string* path : {&options.report, &options.plot})
+        if (!path->empty()) *path = std::filesystem::absolute(*path).string();
     if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
     return runShow(options);
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/benchmark.h"
 #include "app/info_overlay.h"
 #include "app/music_player.h"
+#include "app/scaled_target.h"
 #include "app/show_options.h"
 #include "app/show_transport.h"
 #include "app/startup.h"
@@ -64,6 +66,8 @@ void setCarriedState(int64_t firstFrame) {
 
 }  // namespace
 
+double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
+
 void playPreRoll(int64_t demoTime, const FrameGrid& grid) {
     setCarriedState(std::max<int64_t>(0, demoTime - PreRoll::kFrames * PreRoll::kStep));
     for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
@@ -72,7 +76,17 @@ void playPreRoll(int64_t demoTime, const FrameGrid& grid) {
 
 namespace {
 
-double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
+// While paused with nothing to redraw the loop sleeps on the event queue at
+// most this long, so the status line keeps its once-a-second pace.
+constexpr int kIdleWaitMs = 100;
+
+std::string musicText() {
+    const double position = musicPlayer.position();
+    if (position < 0) return "music off";
+    char text[32];
+    std::snprintf(text, sizeof text, "music %.3f s", position);
+    return text;
+}
 
 // What the viewer steers and sees beyond the show itself.
 struct Viewer {
@@ -80,7 +94,7 @@ struct Viewer {
     FrameMeter meter;
     bool overlay = false;
     bool verbose = false;
-    int64_t frames = 0;
+    int64_t frames = 0;  // shown
     double lastFrameMs = 0, nextReportMs = 0;
 
     void act(platform::Key key) {
@@ -99,21 +113,27 @@ struct Viewer {
         }
     }
 
-    // Every frame, after the show's own drawing and before the swap.
+    // Every frame shown, after the show's own drawing (and its scaling into
+    // the window) and before the swap; a jump's hidden lead-in is not seen.
     void finishFrame() {
+        if (!frameTarget::isShown()) return;
         const double now = realMilliseconds();
         meter.frameDone(now);
         if (transport.paused() && frames > 0) glWindow.advanceTitleClock(int64_t(now - lastFrameMs));
         lastFrameMs = now;
         ++frames;
         if (overlay) drawInfoOverlay(infoText(frameState.frameTime, transport.paused(), meter));
-        if (verbose && glWindow.loaded && now >= nextReportMs) {
-            std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) music %.3f s%s\n",
-                         static_cast<long long>(frames), static_cast<long long>(frameState.frameTime),
-                         formatDemoTime(frameState.frameTime).c_str(), musicPlayer.position(),
-                         transport.paused() ? " paused" : "");
-            nextReportMs = now + 1000;
-        }
+        report(now);
+    }
+
+    // The status line, at most once a second: after a frame, or while paused
+    // with nothing drawn.
+    void report(double now) {
+        if (!verbose || !glWindow.loaded || now < nextReportMs) return;
+        std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) %s%s\n", static_cast<long long>(frames),
+                     static_cast<long long>(frameState.frameTime), formatDemoTime(frameState.frameTime).c_str(),
+                     musicText().c_str(), transport.paused() ? " paused" : "");
+        nextReportMs = now + 1000;
     }
 };
 
@@ -123,7 +143,9 @@ platform::WindowRequest windowRequest(const ShowOptions& options) {
     request.windowed = options.windowed;
     request.display = options.display;
     request.vsync = options.vsync;
-    request.msaa = options.msaa;
+    // Drawing off-screen, the samples are the framebuffer's: a scaled copy
+    // into a multisampled window is not possible.
+    request.msaa = options.drawsOffScreen() ? 0 : options.msaa;
     return request;
 }
 
@@ -136,8 +158,7 @@ bool displayExists(int display) {
     return false;
 }
 
-void warnWithoutMultisampling(int wanted) {
-    const int samples = platform::multisampleSamples();
+void warnWithoutMultisampling(int wanted, int samples) {
     if (wanted > 0 && samples < wanted)
         std::fprintf(stderr, "veltrano: --msaa %d: no such visual here; drawing with %d samples\n", wanted, samples);
 }
@@ -151,22 +172,46 @@ int stoppedBySignal() {
     return stop_request::exitStatus();
 }
 
+// The window, and the off-screen target when the show draws at its own
+// size; false (with the reason said) when either cannot be had.
+bool openShowWindow(const ShowOptions& options, ScaledTarget* scaled) {
+    if (!glWindow.open(windowRequest(options), true)) return false;
+    if (!options.drawsOffScreen()) {
+        warnWithoutMultisampling(options.msaa, platform::multisampleSamples());
+        return true;
+    }
+    std::string error;
+    if (!scaled->create(options.renderWidth, options.renderHeight, options.msaa, &error)) {
+        std::fprintf(stderr, "veltrano: --render-size %dx%d: %s\n", options.renderWidth, options.renderHeight,
+                     error.c_str());
+        glWindow.destroy();
+        return false;
+    }
+    warnWithoutMultisampling(options.msaa, scaled->samples());
+    return true;
+}
+
+void closeShow() {
+    glWindow.destroy();
+    musicPlayer.stop();
+}
+
 }  // namespace
 
 int runShow(const ShowOptions& options) {
-    musicPlayer.setEnabled(options.music);
+    musicPlayer.setEnabled(options.music && !options.benchmark);
     frameState.setVirtualSize();
     if (!displayExists(options.display)) return 2;
-    if (!glWindow.open(windowRequest(options), true)) return 1;
-    warnWithoutMultisampling(options.msaa);
+    ScaledTarget scaled;
+    if (!openShowWindow(options, &scaled)) return 1;
+    if (options.benchmark) return runBenchmark(options);
     Viewer viewer;
     viewer.verbose = options.verbose;
     const ScopedBeforeSwap viewerStep([](void* user) { static_cast<Viewer*>(user)->finishFrame(); }, &viewer);
     while (glWindow.running) {
         const platform::Events events = platform::pumpEvents();
         if (events.escapePressed || events.closeRequested || stop_request::requested()) {
-            glWindow.destroy();
-            musicPlayer.stop();
+            closeShow();
             return stoppedBySignal();
         }
         if (glWindow.contextReady != 1) continue;
@@ -176,6 +221,20 @@ int runShow(const ShowOptions& options) {
             if (options.start > 0) viewer.transport.jumpTo(options.start);
         }
         for (int k = 0; k < events.keyCount; ++k) viewer.act(events.keys[k]);
+        if (options.stop >= 0 && viewer.transport.now() >= options.stop) {
+            if (!options.loop) {
+                closeShow();
+                return 0;
+            }
+            viewer.transport.jumpTo(options.start);
+        }
+        // Paused, the picture only changes when the viewer does something or
+        // the window asks for it again.
+        if (viewer.transport.paused() && events.keyCount == 0 && !events.resized && !events.exposed) {
+            viewer.report(realMilliseconds());
+            platform::waitForEvents(kIdleWaitMs);
+            continue;
+        }
         Timeline::runFrame();
         if (options.loop && frameState.frameTime > kShowEndMs) {
             platform::dropPostedClose();

@@ -1,6 +1,7 @@
 // The show's main loop and the steps the offline renderer shares with it.
 // Depends on the window, the clock, the timeline and schedule, the start-up,
-// the viewer's transport and overlay, the music player and the stop request.
+// the viewer's transport and overlay, the music player, the stop request,
+// the show's off-screen target at a chosen size and the benchmark.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +10,9 @@
 struct ShowOptions;
 
 // Runs the show in its window until Escape, a close request, a stop request
-// (SIGINT, SIGTERM) or the end of the timeline (unless it loops), with the
-// viewer's keys; returns the process exit status.
+// (SIGINT, SIGTERM), the end of the timeline or the stop (unless it loops),
+// with the viewer's keys, or runs the benchmark; returns the process exit
+// status.
 int runShow(const ShowOptions& options);
 
 // Changes the working directory to the show's data folder (beside the
@@ -31,6 +33,9 @@ struct PreRoll {
     static constexpr int kFrames = 10;
     static constexpr int64_t kStep = 20;
 };
+
+// The real time in milliseconds, from the platform's counter.
+double realMilliseconds();
 
 // Draws one frame of the show at `demoTime`; the clock must read
 // heldTime::source(), which is left at `demoTime`.

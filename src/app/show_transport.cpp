@@ -5,6 +5,7 @@
 
 #include "app/main_loop.h"
 #include "app/music_player.h"
+#include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "timeline/gl_window.h"
 #include "timeline/scene_windows.h"
@@ -55,7 +56,11 @@ void ShowTransport::jumpTo(int64_t demoTime) {
     glWindow.advanceTitleClock(now() - demoTime);
     holdClock(demoTime);
     musicPlayer.pause();  // silence while the pre-roll draws, not the old place playing on
-    playPreRoll(demoTime);
+    {
+        // Nobody sees the lead-in: the first frame shown is the target's.
+        const frameTarget::ScopedHiddenFrames hidden;
+        playPreRoll(demoTime);
+    }
     heldTime::set(demoTime);
     heldAt_ = demoTime;
     musicPlayer.seek(demoTime);

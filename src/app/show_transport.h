@@ -1,10 +1,12 @@
 // The viewer's hold on DemoTime: pause and resume, jumps (by time, by scene,
 // to the start, a frame back or forward while paused). A jump holds the
 // clock, draws the pre-roll up to the target, as the offline renderer does,
-// so the show's carried state is what it would be there, and then lets the
-// clock run on from the target (or stand there while paused); the music
-// pauses, resumes and moves with it. Depends on the clock, the main loop's
-// pre-roll, the music player, the scene windows and the window's title clock.
+// so the show's carried state is what it would be there (its frames hidden:
+// the first frame shown is the target's), and then lets the clock run on
+// from the target (or stand there while paused); the music pauses, resumes
+// and moves with it. Depends on the clock, the main loop's pre-roll, the
+// frame target, the music player, the scene windows and the window's title
+// clock.
 #pragma once
 #include <cstdint>
 

@@ -48,12 +48,16 @@ std::string makeFolder(const std::string& path) {
     return "";
 }
 
+bool hasExtension(const std::string& path, const std::string& extension) {
+    std::string own = fs::path(path).extension().string();
+    std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return own == extension;
+}
+
 std::string extensionProblem(const std::string& what, const std::string& path,
                              const std::vector<std::string>& extensions) {
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) return "";
+    for (const std::string& extension : extensions)
+        if (hasExtension(path, extension)) return "";
     return what + ": '" + path + "' must end in " + listed(extensions);
 }
 

@@ -16,6 +16,8 @@ std::string fileOutputProblem(const std::string& path);
 // The problem with making folder path (creating it and its parents; a
 // trailing slash changes nothing), or "".
 std::string makeFolder(const std::string& path);
+// True when path ends in `extension` (lower case, with the dot), in any case.
+bool hasExtension(const std::string& path, const std::string& extension);
 // The problem with an output whose name does not end in one of
 // `extensions` (lower case, with the dot; compared without case), naming
 // the option or argument `what`; "" when it does.

@@ -40,13 +40,40 @@ FrameBuffer::~FrameBuffer() {
     if (framebuffer_) glDeleteFramebuffersEXT(1, &framebuffer_);
 }
 
-GLuint attachNewRenderbuffer(GLenum format, GLenum attachment, int width, int height) {
+GLuint attachNewRenderbuffer(GLenum format, GLenum attachment, int width, int height, int samples) {
     GLuint buffer = 0;
     glGenRenderbuffersEXT(1, &buffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, buffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width, height);
+    if (samples > 0)
+        glRenderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, format, width, height);
+    else
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, format, width, height);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, buffer);
     return buffer;
+}
+
+bool WindowLikeFramebuffer::create(int width, int height, int samples) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    colour = attachNewRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0_EXT, width, height, samples);
+    depthStencil = attachNewRenderbuffer(GL_DEPTH24_STENCIL8_EXT, GL_DEPTH_ATTACHMENT_EXT, width, height, samples);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil);
+    // Too large a size shows as an error (out of memory) or an incomplete framebuffer.
+    const bool made = glGetError() == GL_NO_ERROR &&
+                      glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    if (made) return true;
+    destroy();
+    frameTarget::bind();
+    return false;
+}
+
+void WindowLikeFramebuffer::destroy() {
+    if (colour) glDeleteRenderbuffersEXT(1, &colour);
+    if (depthStencil) glDeleteRenderbuffersEXT(1, &depthStencil);
+    if (framebuffer) glDeleteFramebuffersEXT(1, &framebuffer);
+    *this = {};
 }
 
 bool FrameBuffer::create() {

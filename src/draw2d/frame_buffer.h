@@ -3,7 +3,7 @@
 // texture its owner creates and attaches. The show's one target is
 // `renderTarget` (512 x 512, 32-bit depth) with its colour texture
 // `renderTexture`, made by the start-up; other off-screen targets (the
-// capture's) attach their renderbuffers the same way. Depends on GL (GLEW)
+// capture's, the show's at a chosen size) are window-like framebuffers. Depends on GL (GLEW)
 // and the frame target (unbinding returns to it).
 #pragma once
 #include <GL/glew.h>
@@ -46,9 +46,22 @@ private:
     GLuint stencilBuffer_ = 0;
 };
 
-// Makes a `width` x `height` renderbuffer of `format`, attaches it to the
-// bound framebuffer at `attachment` and returns its name.
-GLuint attachNewRenderbuffer(GLenum format, GLenum attachment, int width, int height);
+// Makes a `width` x `height` renderbuffer of `format` (with `samples` per
+// pixel when above 0), attaches it to the bound framebuffer at `attachment`
+// and returns its name.
+GLuint attachNewRenderbuffer(GLenum format, GLenum attachment, int width, int height, int samples = 0);
+
+// A framebuffer with the buffers of the show's window (colour RGBA 8, depth
+// 24 with stencil 8) at any size: where a capture, or the show drawing at a
+// chosen size, draws its frames.
+struct WindowLikeFramebuffer {
+    GLuint framebuffer = 0, colour = 0, depthStencil = 0;
+
+    // Makes it, `samples` per pixel (0 for one), and leaves it bound; false
+    // (with nothing made and the frame's target bound) when GL cannot.
+    bool create(int width, int height, int samples);
+    void destroy();
+};
 
 extern FrameBuffer renderTarget;
 extern GLuint renderTexture;

@@ -8,24 +8,78 @@
 
 namespace {
 
-GLuint targetFramebuffer = 0;
+GLuint targetFramebuffer = 0, resolvedFramebuffer = 0;
 int targetWidth = 0, targetHeight = 0;
+bool targetShown = true;
+bool hidden = false;
+
+// Copies the width x height picture of `from` into `to`, scaled; GL state
+// that would touch the copy (the scissor test; the colour mask, for the
+// clear) is set aside and put back by hand (the attribute stack would put
+// the framebuffer's draw buffer on the window).
+void blit(GLuint from, GLuint to, frameTarget::Rect source, frameTarget::Rect destination, bool clear) {
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean mask[4];
+    GLfloat clearColour[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, to);
+    if (clear) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, from);
+    const bool scaled = source.width != destination.width || source.height != destination.height;
+    glBlitFramebufferEXT(source.x, source.y, source.x + source.width, source.y + source.height, destination.x,
+                         destination.y, destination.x + destination.width, destination.y + destination.height,
+                         GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, to);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
 
 }  // namespace
 
 namespace frameTarget {
 
-void useWindow() { useFramebuffer(0, 0, 0); }
+void useWindow() { useShownFramebuffer(0, 0, 0, 0); }
 
 void useFramebuffer(GLuint framebuffer, int width, int height) {
+    useShownFramebuffer(framebuffer, 0, width, height);
+    targetShown = false;
+}
+
+void useShownFramebuffer(GLuint framebuffer, GLuint resolved, int width, int height) {
     targetFramebuffer = framebuffer;
+    resolvedFramebuffer = resolved;
     targetWidth = width;
     targetHeight = height;
+    targetShown = true;
 }
 
 bool isWindow() { return targetFramebuffer == 0; }
 
+bool isShown() { return targetShown && !hidden; }
+
+void setHidden(bool hide) { hidden = hide; }
+
 void bind() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, targetFramebuffer); }
+
+void present() {
+    if (targetFramebuffer == 0 || !isShown()) return;
+    GLuint source = targetFramebuffer;
+    const Rect whole{0, 0, targetWidth, targetHeight};
+    if (resolvedFramebuffer) {
+        blit(source, resolvedFramebuffer, whole, whole, false);
+        source = resolvedFramebuffer;
+    }
+    int windowWidth, windowHeight;
+    platform::drawableSize(&windowWidth, &windowHeight);
+    blit(source, 0, pictureArea(targetWidth, targetHeight), pictureArea(windowWidth, windowHeight), true);
+}
 
 void size(int* width, int* height) {
     if (targetFramebuffer == 0) {
@@ -36,19 +90,21 @@ void size(int* width, int* height) {
     *height = targetHeight;
 }
 
+// The bars beside the picture stay black because every frame clears the
+// whole drawable.
 void restoreViewport() {
-    const int virtualWidth = frameState.width(), virtualHeight = frameState.height();
     int drawableWidth, drawableHeight;
     size(&drawableWidth, &drawableHeight);
-    if (drawableWidth <= 0 || drawableHeight <= 0) {
-        glViewport(0, 0, virtualWidth, virtualHeight);
-        return;
-    }
-    // The largest 4:3 rectangle that fits, centred; the bars stay black
-    // because every frame clears the whole drawable.
-    const double scale = std::min(double(drawableWidth) / virtualWidth, double(drawableHeight) / virtualHeight);
+    const Rect area = pictureArea(drawableWidth, drawableHeight);
+    glViewport(area.x, area.y, area.width, area.height);
+}
+
+Rect pictureArea(int width, int height) {
+    const int virtualWidth = frameState.width(), virtualHeight = frameState.height();
+    if (width <= 0 || height <= 0) return {0, 0, virtualWidth, virtualHeight};
+    const double scale = std::min(double(width) / virtualWidth, double(height) / virtualHeight);
     const int w = int(virtualWidth * scale + 0.5), h = int(virtualHeight * scale + 0.5);
-    glViewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
+    return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
 std::vector<uint8_t> readBackBuffer(int width, int height) {

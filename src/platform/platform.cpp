@@ -228,6 +228,9 @@ Events pumpEvents() {
         else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
             seen.resized = true;
+        else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                   event.window.event == SDL_WINDOWEVENT_RESTORED))
+            seen.exposed = true;
         else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
             seen.escapePressed = true;
         else if (event.type == SDL_KEYDOWN)
@@ -235,6 +238,8 @@ Events pumpEvents() {
     }
     return seen;
 }
+
+void waitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void dropPostedClose() {
     if (closeEvent) SDL_FlushEvent(closeEvent);

@@ -59,11 +59,15 @@ struct Events {
     bool closeRequested = false;  // window-manager close, or a posted close
     bool escapePressed = false;
     bool resized = false;         // the drawable may have a new size (resized, or moved to another monitor)
+    bool exposed = false;         // the window's picture must be drawn again (uncovered, restored)
     static constexpr int kKeyCapacity = 16;
     Key keys[kKeyCapacity];       // in the order pressed; more in one pump are dropped
     int keyCount = 0;
 };
 Events pumpEvents();
+// Sleeps until an event is waiting (it stays queued for pumpEvents) or
+// `milliseconds` have passed.
+void waitForEvents(int milliseconds);
 void postClose();
 // Drops a posted close that is still waiting (the show looping at its end).
 void dropPostedClose();

@@ -98,10 +98,16 @@ void GlWindow::endFrame() {
     triangleQueue.drawSortedTriangles();
     glPopMatrix();
     glFinish();
+    // A target shown scaled is copied into the window first, so the steps
+    // see (and may draw over) what the window will show.
+    frameTarget::present();
     runBeforeSwap();
-    // An off-screen target is read back, never shown; the window's buffers
-    // then stay as they are.
-    if (frameTarget::isWindow()) platform::swapBuffers();
+    // A capture's target is read back and a hidden frame only finished; the
+    // window's buffers then stay as they are. After a scaled target was
+    // shown, the next frame goes back to it.
+    if (!frameTarget::isShown()) return;
+    platform::swapBuffers();
+    if (!frameTarget::isWindow()) frameTarget::bind();
     ++frameCount_;
     updateTitle();
 }

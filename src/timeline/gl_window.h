@@ -3,8 +3,10 @@
 // loop's flags, and brackets every frame: beginFrame clears, pushes the
 // frame's matrix, reads DemoTime into frameState.frameTime and empties the
 // translucent-triangle queue; endFrame draws that queue farthest first,
-// runs the before-swap steps, swaps (only while the window is the frame's
-// target) and updates the frame-rate title once a second.
+// shows an off-screen target in the window when it is one to be shown,
+// runs the before-swap steps, swaps (only while the frame's target is shown:
+// not a capture's, not a hidden frame) and updates the frame-rate title,
+// which counts shown frames, once a second.
 //
 // Before-swap steps are how the programs and tests around the show see a
 // finished frame: each is a function with a user pointer of its owner's

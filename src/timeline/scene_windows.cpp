@@ -8,6 +8,13 @@ const ScheduleEntry* sceneAt(int64_t T) {
     return nullptr;
 }
 
+const ScheduleEntry* sceneOrPreviousAt(int64_t T) {
+    const ScheduleEntry* found = nullptr;
+    for (const ScheduleEntry& entry : schedule())
+        if (entry.scene && entry.start <= T && (!found || entry.start > found->start)) found = &entry;
+    return found;
+}
+
 const ScheduleEntry* findScene(std::string_view name) {
     for (const ScheduleEntry& entry : schedule())
         if (entry.scene && name == entry.name) return &entry;

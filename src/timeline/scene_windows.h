@@ -12,6 +12,9 @@
 // The scene whose window holds T, counting its start (a frame exactly on a
 // start belongs to the scene beginning there); null between scenes.
 const ScheduleEntry* sceneAt(int64_t T);
+// The scene a moment counts with: the one whose window holds T, or between
+// two scenes the one before (null only before the first scene).
+const ScheduleEntry* sceneOrPreviousAt(int64_t T);
 // The scene named `name`, or null.
 const ScheduleEntry* findScene(std::string_view name);
 // The first scene start after T; kShowEndMs when no scene starts later.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,41 +97,64 @@ TEST_F(GlWindowTest, FrameBracketRestoresTheModelviewMatrix) {
 }
 
 // The show's frames go to the window, which shows each one; a capture's go
-// to its off-screen framebuffer, and the window's buffers are left alone.
-TEST_F(GlWindowTest, OnlyFramesDrawnForTheWindowAreSwapped) {
+// to its off-screen framebuffer, and the window's buffers are left alone; a
+// framebuffer the show scales into the window is shown, and the next frame
+// goes to it again; a hidden frame (a jump's lead-in) is finished but not
+// shown, wherever it goes.
+TEST_F(GlWindowTest, OnlyShownFramesAreSwapped) {
     const auto drawGreenFrame = [] {
         glWindow.beginFrame();
         queueCentreTriangle(-2, 1);
         glWindow.endFrame();
     };
-    int64_t swaps = platform::swapCount();
-    drawGreenFrame();
-    EXPECT_EQ(platform::swapCount(), swaps + 1);
-
     GLuint framebuffer = 0;
     glGenFramebuffersEXT(1, &framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     const GLuint colour = attachNewRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0_EXT, 160, 120);
     ASSERT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
-    frameTarget::useFramebuffer(framebuffer, 160, 120);
-    frameTarget::bind();
-    frameTarget::restoreViewport();
-    swaps = platform::swapCount();
-    drawGreenFrame();
-    drawGreenFrame();
-    EXPECT_EQ(platform::swapCount(), swaps);
-    unsigned char centre[4] = {};
-    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    glReadPixels(80, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
-    EXPECT_EQ((test::Rgb{centre[0], centre[1], centre[2]}), (test::Rgb{0, 255, 0})) << "the frame reaches the framebuffer";
-
+    const struct {
+        const char* target;
+        bool offScreen, shownOffScreen, hidden;
+        int64_t swaps;
+    } cases[] = {
+        {"the window", false, false, false, 2},
+        {"a capture's framebuffer", true, false, false, 0},
+        {"a framebuffer shown in the window", true, true, false, 2},
+        {"the window, hidden", false, false, true, 0},
+        {"a framebuffer shown in the window, hidden", true, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        if (!c.offScreen)
+            frameTarget::useWindow();
+        else if (c.shownOffScreen)
+            frameTarget::useShownFramebuffer(framebuffer, 0, 160, 120);
+        else
+            frameTarget::useFramebuffer(framebuffer, 160, 120);
+        frameTarget::bind();
+        frameTarget::restoreViewport();
+        const int64_t swaps = platform::swapCount();
+        {
+            std::optional<frameTarget::ScopedHiddenFrames> hidden;
+            if (c.hidden) hidden.emplace();
+            drawGreenFrame();
+            drawGreenFrame();
+        }
+        EXPECT_EQ(platform::swapCount(), swaps + c.swaps) << c.target;
+        if (!c.offScreen) continue;
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+        if (c.shownOffScreen && !c.hidden) EXPECT_EQ(GLuint(bound), framebuffer) << "after a frame on " << c.target;
+        unsigned char centre[4] = {};
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glReadPixels(80, 60, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        EXPECT_EQ((test::Rgb{centre[0], centre[1], centre[2]}), (test::Rgb{0, 255, 0})) << "the frame reaches " << c.target;
+    }
     frameTarget::useWindow();
     frameTarget::bind();
     frameTarget::restoreViewport();
     glDeleteRenderbuffersEXT(1, &colour);
     glDeleteFramebuffersEXT(1, &framebuffer);
-    drawGreenFrame();
-    EXPECT_EQ(platform::swapCount(), swaps + 1) << "back on the window, frames are shown again";
 }
 
 // Before-swap steps: each gets its own pointer, they run in the order they

@@ -2,19 +2,24 @@
 # The show's viewer options on a private X server:
 #  1. --display 1 on the one screen there is exits 2 naming the displays;
 #     --window 640x480 --display 0 opens a 640 x 480 window; Space pauses:
-#     the status lines (--verbose) keep counting frames while DemoTime
-#     stands still, and so does the title; F and Alt+Enter toggle between
-#     the window and the whole 1024 x 768 screen and back; Escape ends the
-#     show with status 0. (The other keys: viewer_keys_test.cpp.)
+#     the status lines (--verbose) go on once a second while DemoTime
+#     stands still, and the show draws no more than a frame or two (nothing
+#     changes); F and Alt+Enter toggle between the window and the whole
+#     1024 x 768 screen and back; Escape ends the show with status 0. (The
+#     other keys: viewer_keys_test.cpp.)
 #  2. --start 3:22 --loop starts a second before the end and goes on from
-#     0 instead of quitting.
+#     0 instead of quitting; --start 3:20 --stop 3:21.500 --loop --no-music
+#     plays that section over and over; its status lines say the music is
+#     off.
 #  3. Bad options and values exit 2 with a message.
 #   show_controls.sh SHOW
 set -u
 show=$1
 fail() { echo "FAIL: $*"; [ -n "${log:-}" ] && cat "$log"; kill "${pid:-}" 2>/dev/null; exit 1; }
 
-for arguments in "--window 0x0" "--start 999:00" "--start nosuchscene" "--msaa 3" "--frobnicate"; do
+for arguments in "--window 0x0" "--start 999:00" "--start nosuchscene" "--msaa 3" "--frobnicate" \
+                 "--render-size 0x0" "--stop 999:00" "--start 0:50 --stop 0:40" "--report r.json" \
+                 "--benchmark --plot p.jpg" "--benchmark --loop"; do
   message=$("$show" $arguments 2>&1 >/dev/null); status=$?
   [ $status -eq 2 ] || fail "$arguments: exit status $status, not 2"
   echo "$arguments -> $(echo "$message" | head -n 1)"
@@ -91,8 +96,10 @@ second=$(last_status)
 echo "paused: '$first' then '$second'"
 case "$second" in *paused*) ;; *) fail "not paused after Space" ;; esac
 [ "$(field "$first" DemoTime)" = "$(field "$second" DemoTime)" ] || fail "DemoTime moved while paused"
-[ "$(field "$second" frame)" -gt "$(field "$first" frame)" ] || fail "no frames drawn while paused"
-echo "title while paused: $title_before, then $(xdotool getwindowname "$window")"
+[ "$(grep -c 'DemoTime.*paused' "$log")" -ge 3 ] || fail "the status lines stopped while paused"
+drawn=$(( $(field "$second" frame) - $(field "$first" frame) ))
+[ "$drawn" -le 2 ] || fail "$drawn frames drawn in 2.5 paused seconds with nothing changing"
+echo "frames drawn in 2.5 paused seconds: $drawn; title: $title_before"
 xdotool key --window "$window" Escape
 for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "Escape did not end the show"
@@ -103,12 +110,26 @@ wait $pid; status=$?
 frame_count_window || fail "the looping show never showed a frame count"
 wait_for_status "" || fail "the looping show never reported its DemoTime"
 start=$(grep -m 1 DemoTime "$log")
-# (its first frames are the jump's lead-in, drawn just before 3:22)
-[ "$(field "$start" DemoTime)" -ge 201000 ] || fail "did not start at 3:22: $start"
+[ "$(field "$start" DemoTime)" -ge 202000 ] || fail "did not start at 3:22: $start"
 sleep 3
 kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
 looped=$(last_status)
 echo "started: '$start', later: '$looped'"
 [ "$(field "$looped" DemoTime)" -lt 5000 ] || fail "did not go on from 0"
+kill $pid; wait $pid 2>/dev/null
+
+"$show" --window --start 3:20 --stop 3:21.500 --loop --no-music --verbose 2>"$log" & pid=$!
+frame_count_window || fail "the looping show never showed a frame count"
+wait_for_status "" || fail "the looping show never reported its DemoTime"
+start=$(grep -m 1 DemoTime "$log")
+[ "$(field "$start" DemoTime)" -ge 200000 ] || fail "did not start at 3:20: $start"
+sleep 4
+kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
+echo "started: '$start', later: '$(last_status)'"
+times=$(grep DemoTime "$log" | sed -n 's/.* DemoTime \([0-9]*\).*/\1/p')
+echo "$times" | awk '$1 < 200000 || $1 >= 201500 { exit 1 }' || fail "a frame outside 3:20 to 3:21.500: $times"
+echo "$times" | awk 'NR > 1 && $1 < last { back = 1 } { last = $1 } END { exit !back }' ||
+  fail "never went back to 3:20: $times"
+grep -q 'DemoTime.*music off' "$log" || fail "the status line does not say the music is off: $(last_status)"
 kill $pid; wait $pid 2>/dev/null
 echo "ok"

@@ -36,6 +36,14 @@ TEST(ShowOptionsTest, AcceptedCommandLinesGiveTheirOptions) {
         {{"--start", "bubbles"}, with([](ShowOptions& o) { o.start = 98000; })},
         {{"--start", "end-card", "--no-music", "--verbose"},
          with([](ShowOptions& o) { o.start = 189000, o.music = false, o.verbose = true; })},
+        {{"--render-size", "800x600", "--msaa", "4"},
+         with([](ShowOptions& o) { o.renderWidth = 800, o.renderHeight = 600, o.msaa = 4; })},
+        {{"--render-size", "native"}, ShowOptions{}},
+        {{"--start", "clouds", "--stop", "0:50", "--loop"},
+         with([](ShowOptions& o) { o.start = 40000, o.stop = 50000, o.loop = true; })},
+        {{"--stop", "bump-tunnel"}, with([](ShowOptions& o) { o.stop = 50000; })},
+        {{"--benchmark", "--report", "r.json", "--plot", "p.SVG"},
+         with([](ShowOptions& o) { o.benchmark = true, o.report = "r.json", o.plot = "p.SVG"; })},
     };
     for (const RunCase& c : cases) {
         ShowOptions o;
@@ -52,6 +60,12 @@ TEST(ShowOptionsTest, AcceptedCommandLinesGiveTheirOptions) {
         EXPECT_EQ(o.loop, c.expected.loop) << shown;
         EXPECT_EQ(o.music, c.expected.music) << shown;
         EXPECT_EQ(o.verbose, c.expected.verbose) << shown;
+        EXPECT_EQ(o.renderWidth, c.expected.renderWidth) << shown;
+        EXPECT_EQ(o.renderHeight, c.expected.renderHeight) << shown;
+        EXPECT_EQ(o.stop, c.expected.stop) << shown;
+        EXPECT_EQ(o.benchmark, c.expected.benchmark) << shown;
+        EXPECT_EQ(o.report, c.expected.report) << shown;
+        EXPECT_EQ(o.plot, c.expected.plot) << shown;
     }
 }
 
@@ -78,6 +92,17 @@ TEST(ShowOptionsTest, BadCommandLinesAreOneLineNamingTheArgumentInPlainNumbers) 
         {{"--display", "one"}, "--display"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"extra"}, "extra"},
+        {{"--render-size", "0x600"}, "--render-size"},
+        {{"--render-size", "big"}, "--render-size"},
+        {{"--render-size", "20000x600"}, "--render-size"},
+        {{"--stop", "3:24"}, "past the end"},
+        {{"--stop", "soon"}, "--stop"},
+        {{"--start", "0:50", "--stop", "clouds"}, "--stop 0:40.000 is not after --start 0:50.000"},
+        {{"--start", "0:50", "--stop", "0:50"}, "--stop"},
+        {{"--report", "r.json"}, "--benchmark"},
+        {{"--plot", "p.png"}, "--benchmark"},
+        {{"--benchmark", "--plot", "p.jpg"}, "--plot"},
+        {{"--benchmark", "--loop"}, "--loop"},
     };
     for (const auto& c : cases) {
         ShowOptions options;
@@ -86,6 +111,16 @@ TEST(ShowOptionsTest, BadCommandLinesAreOneLineNamingTheArgumentInPlainNumbers) 
         EXPECT_EQ(outcome.kind, cli::Outcome::kUsageError) << shown;
         EXPECT_NE(outcome.text.find(c.mentions), std::string::npos) << shown << ":\n" << outcome.text;
         EXPECT_EQ(outcome.text.find('\n'), std::string::npos) << shown << ":\n" << outcome.text;
+    }
+}
+
+TEST(ShowOptionsTest, AReportOrPlotThatCannotBeWrittenIsAFailureNamingTheOption) {
+    for (const char* option : {"--report", "--plot"}) {
+        ShowOptions options;
+        const cli::Outcome outcome = parseCommandLine({"--benchmark", option, "no-such-folder/out.png"}, &options);
+        EXPECT_EQ(outcome.kind, cli::Outcome::kFailure) << option;
+        EXPECT_EQ(outcome.text.find(option), 0u) << outcome.text;
+        EXPECT_NE(outcome.text.find("does not exist"), std::string::npos) << outcome.text;
     }
 }
 

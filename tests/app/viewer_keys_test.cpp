@@ -1,9 +1,10 @@
 // The viewer's keys through the whole key path: presses sent to the show's
 // window through the X server, read by the show's own event pump and acted
 // on by its loop (runShow), after the show's own start-up. DemoTime is held,
-// so only the keys move it; each key's effect is read once the frames a
-// jump's pre-roll draws are behind it. (F and Alt+Enter, which need a window
-// manager, are driven in show_controls.sh.)
+// so only the keys move it; each key's effect is read on the first frame
+// shown after it (a jump's lead-in is drawn unseen, and a paused show draws
+// one frame per key). (F and Alt+Enter, which need a window manager, are
+// driven in show_controls.sh.)
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -57,8 +58,6 @@ constexpr KeyStep kSteps[] = {
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
-// Frames to wait after a key: its jump's pre-roll and the loop's own frame.
-constexpr int kSettleFrames = PreRoll::kFrames + 2;
 constexpr int kCornerWidth = 200, kCornerHeight = 50;
 
 // Sends a press and a release of `key` to the show's window, and waits
@@ -97,8 +96,7 @@ std::vector<uint8_t> corner() {
 }
 
 struct Script {
-    size_t next = 0;       // the step whose key goes next
-    int framesSince = 0;   // frames since the last key (or the start-up)
+    size_t next = 0;  // the step whose key goes next
     int64_t framesInAll = 0;
     std::vector<uint8_t> plainCorner;  // without the overlay, at the steps' held time
     bool escapeSent = false;
@@ -116,15 +114,14 @@ void checkStep(const KeyStep& step) {
         EXPECT_EQ(now, script.plainCorner) << "the corner after " << step.name;
 }
 
-// Every frame, before the swap: once the show has settled after the last
-// key, checks it and presses the next; Escape at the end.
+// Every frame shown, before the swap: checks what the last key did and
+// presses the next; Escape at the end.
 void driveKeys(void*) {
     if (++script.framesInAll == 5000) platform::postClose();  // a loop that ignores Escape fails, not hangs
     script.framesAfterEscape += script.escapeSent;
-    if (!glWindow.loaded || ++script.framesSince < kSettleFrames || script.escapeSent) return;
+    if (!glWindow.loaded || !frameTarget::isShown() || script.escapeSent) return;
     if (script.next == 0) script.plainCorner = corner();
     if (script.next > 0) checkStep(kSteps[script.next - 1]);
-    script.framesSince = 0;
     if (script.next == kStepCount) {
         script.escapeSent = true;
         press(XK_Escape);

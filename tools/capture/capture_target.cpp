@@ -11,14 +11,8 @@ constexpr int kRing = CaptureTarget::kInFlight + 1;
 
 bool CaptureTarget::create(int width, int height, std::string* error) {
     width_ = width, height_ = height;
-    glGenFramebuffersEXT(1, &framebuffer_);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
-    colour_ = attachNewRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0_EXT, width, height);
-    depthStencil_ = attachNewRenderbuffer(GL_DEPTH24_STENCIL8_EXT, GL_DEPTH_ATTACHMENT_EXT, width, height);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil_);
-    if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    if (!buffers_.create(width, height, 0)) {
         *error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " off-screen framebuffer";
-        frameTarget::bind();
         return false;
     }
     glGenBuffers(kRing, pixelBuffers_);
@@ -27,21 +21,19 @@ bool CaptureTarget::create(int width, int height, std::string* error) {
         glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(width) * height * 4, nullptr, GL_STREAM_READ);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    frameTarget::useFramebuffer(framebuffer_, width, height);
+    frameTarget::useFramebuffer(buffers_.framebuffer, width, height);
     frameTarget::bind();
     frameTarget::restoreViewport();
     return true;
 }
 
 CaptureTarget::~CaptureTarget() {
-    if (!framebuffer_) return;
+    if (!buffers_.framebuffer) return;
     frameTarget::useWindow();
     frameTarget::bind();
     frameTarget::restoreViewport();
     glDeleteBuffers(kRing, pixelBuffers_);
-    glDeleteRenderbuffersEXT(1, &colour_);
-    glDeleteRenderbuffersEXT(1, &depthStencil_);
-    glDeleteFramebuffersEXT(1, &framebuffer_);
+    buffers_.destroy();
 }
 
 void CaptureTarget::read(void (*take)(const uint8_t*, void*), void* user) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "draw2d/frame_buffer.h"
+
 class CaptureTarget {
 public:
     static constexpr int kInFlight = 2;
@@ -28,7 +30,7 @@ private:
     void takeOldest(void (*take)(const uint8_t*, void*), void* user);
 
     int width_ = 0, height_ = 0;
-    GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
+    WindowLikeFramebuffer buffers_;
     GLuint pixelBuffers_[kInFlight + 1] = {};
     int64_t issued_ = 0, taken_ = 0;
 };
