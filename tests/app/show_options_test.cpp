@@ -1,6 +1,8 @@
 // The show's command line, argument lists in and options or exit out.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/show_options.h"
 #include "timeline/time_notation.h"
 
@@ -102,6 +104,7 @@ TEST(ShowOptionsTest, BadCommandLinesAreOneLineNamingTheArgumentInPlainNumbers) 
         {{"--report", "r.json"}, "--benchmark"},
         {{"--plot", "p.png"}, "--benchmark"},
         {{"--benchmark", "--plot", "p.jpg"}, "--plot"},
+        {{"--benchmark", "--report", "r.txt"}, "--report"},
         {{"--benchmark", "--loop"}, "--loop"},
     };
     for (const auto& c : cases) {
@@ -115,9 +118,10 @@ TEST(ShowOptionsTest, BadCommandLinesAreOneLineNamingTheArgumentInPlainNumbers) 
 }
 
 TEST(ShowOptionsTest, AReportOrPlotThatCannotBeWrittenIsAFailureNamingTheOption) {
-    for (const char* option : {"--report", "--plot"}) {
+    for (const auto& [option, name] : {std::pair{"--report", "out.json"}, std::pair{"--plot", "out.png"}}) {
         ShowOptions options;
-        const cli::Outcome outcome = parseCommandLine({"--benchmark", option, "no-such-folder/out.png"}, &options);
+        const cli::Outcome outcome =
+            parseCommandLine({"--benchmark", option, std::string("no-such-folder/") + name}, &options);
         EXPECT_EQ(outcome.kind, cli::Outcome::kFailure) << option;
         EXPECT_EQ(outcome.text.find(option), 0u) << outcome.text;
         EXPECT_NE(outcome.text.find("does not exist"), std::string::npos) << outcome.text;
