@@ -106,25 +106,27 @@ kill -0 $pid 2>/dev/null && fail "Escape did not end the show"
 wait $pid; status=$?
 [ $status -eq 0 ] || fail "exit status $status after Escape"
 
-"$show" --window --start 3:22 --loop --verbose 2>"$log" & pid=$!
-frame_count_window || fail "the looping show never showed a frame count"
-wait_for_status "" || fail "the looping show never reported its DemoTime"
-start=$(grep -m 1 DemoTime "$log")
-[ "$(field "$start" DemoTime)" -ge 202000 ] || fail "did not start at 3:22: $start"
-sleep 3
-kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
+# A looping show started with the arguments after the first two; its first
+# status line ($start) is at or after FIRST ms, and after SECONDS it still runs.
+start_looping() {  # first seconds arguments...
+  local first=$1 seconds=$2
+  shift 2
+  "$show" --window --loop --verbose "$@" 2>"$log" & pid=$!
+  frame_count_window || fail "the looping show never showed a frame count"
+  wait_for_status "" || fail "the looping show never reported its DemoTime"
+  start=$(grep -m 1 DemoTime "$log")
+  [ "$(field "$start" DemoTime)" -ge "$first" ] || fail "did not start at $first ms: $start"
+  sleep "$seconds"
+  kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
+}
+
+start_looping 202000 3 --start 3:22
 looped=$(last_status)
 echo "started: '$start', later: '$looped'"
 [ "$(field "$looped" DemoTime)" -lt 5000 ] || fail "did not go on from 0"
 kill $pid; wait $pid 2>/dev/null
 
-"$show" --window --start 3:20 --stop 3:21.500 --loop --no-music --verbose 2>"$log" & pid=$!
-frame_count_window || fail "the looping show never showed a frame count"
-wait_for_status "" || fail "the looping show never reported its DemoTime"
-start=$(grep -m 1 DemoTime "$log")
-[ "$(field "$start" DemoTime)" -ge 200000 ] || fail "did not start at 3:20: $start"
-sleep 4
-kill -0 $pid 2>/dev/null || fail "the show ended instead of looping"
+start_looping 200000 4 --start 3:20 --stop 3:21.500 --no-music
 echo "started: '$start', later: '$(last_status)'"
 times=$(grep DemoTime "$log" | sed -n 's/.* DemoTime \([0-9]*\).*/\1/p')
 echo "$times" | awk '$1 < 200000 || $1 >= 201500 { exit 1 }' || fail "a frame outside 3:20 to 3:21.500: $times"
