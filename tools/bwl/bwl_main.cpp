@@ -19,6 +19,7 @@
 #include "cli/output_places.h"
 #include "png_io.h"
 #include "program/output_file.h"
+#include "program/stop_request.h"
 
 namespace {
 
@@ -207,6 +208,8 @@ int infoCommand(const std::string& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("bwl", stop_request::Mode::kAtOnce);
     BwlCommand command;
     const cli::Outcome outcome = parseCommand(cli::arguments(argc, argv), &command);
     if (!outcome.run()) return cli::finish("bwl", outcome);

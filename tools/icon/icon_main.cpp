@@ -6,8 +6,11 @@
 #include "cli/command_line.h"
 #include "cli/output_places.h"
 #include "icon.h"
+#include "program/stop_request.h"
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-icon", stop_request::Mode::kAtOnce);
     constexpr char kProgram[] = "veltrano-icon";
     CLI::App app("Makes the desktop icon from a frame of the show: its centred square, scaled down.", kProgram);
     std::string framePath, outPath;

@@ -27,6 +27,7 @@
 #include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
 #include "png_io.h"
+#include "program/stop_request.h"
 #include "timeline/gl_window.h"
 
 namespace {
@@ -184,6 +185,8 @@ std::string meshNames(const char* separator) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-meshview", stop_request::Mode::kAtOnce);
     const char* const program = "veltrano-meshview";
     Options options;
     cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);

@@ -8,8 +8,11 @@
 #include "catalog.h"
 #include "pack_writer.h"
 #include "program/output_file.h"
+#include "program/stop_request.h"
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-modelpack", stop_request::Mode::kAtOnce);
     std::string outPath;
     const cli::Outcome outcome = cli::parseOutputFile("veltrano-modelpack", "Models the show's meshes into the model pack.",
                                                       "OUT.pak", cli::arguments(argc, argv), &outPath);

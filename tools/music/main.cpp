@@ -11,6 +11,7 @@
 #include "mp3_encoder.h"
 #include "preview.h"
 #include "program/output_file.h"
+#include "program/stop_request.h"
 #include "renderer.h"
 #include "soundtrack.h"
 #include "wav_writer.h"
@@ -58,6 +59,8 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A signal removes the output being written (see program/output_file.h).
+  stop_request::install("veltrano-music", stop_request::Mode::kAtOnce);
   Options options;
   const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
   if (!outcome.run()) return cli::finish("veltrano-music", outcome);

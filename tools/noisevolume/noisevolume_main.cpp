@@ -5,8 +5,11 @@
 #include "cli/command_line.h"
 #include "noise_volume.h"
 #include "program/output_file.h"
+#include "program/stop_request.h"
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-noisevolume", stop_request::Mode::kAtOnce);
     std::string outPath;
     const cli::Outcome outcome = cli::parseOutputFile("veltrano-noisevolume", "Writes the show's 3D noise volume (DDS).", "OUTPUT",
                                                       cli::arguments(argc, argv), &outPath);

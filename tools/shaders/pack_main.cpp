@@ -5,9 +5,12 @@
 
 #include "cli/command_line.h"
 #include "cli/output_places.h"
+#include "program/stop_request.h"
 #include "shader_pack.h"
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-shaders", stop_request::Mode::kAtOnce);
     CLI::App app("Scrambles the shader sources listed in MANIFEST into OUT-DIR with shaders.cfg.", "veltrano-shaders");
     std::string manifest, outDir;
     app.add_option("MANIFEST", manifest, "the program list (data/shaders/programs.txt)")->required()->check(CLI::ExistingFile);

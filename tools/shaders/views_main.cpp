@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "cli/command_line.h"
 #include "cli/output_places.h"
+#include "program/stop_request.h"
 #include "shader_views.h"
 #include "timeline/gl_window.h"
 
@@ -44,6 +45,8 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-shader-views", stop_request::Mode::kAtOnce);
     Options options;
     const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
     if (!outcome.run()) return cli::finish(kProgram, outcome);

@@ -18,6 +18,7 @@
 #include "decoded_image.h"
 #include "pack_builder.h"
 #include "program/output_file.h"
+#include "program/stop_request.h"
 #include "texture_pack_reader.h"
 
 namespace {
@@ -71,6 +72,8 @@ bool writeContactSheet(const std::vector<uint8_t>& pack, const std::string& path
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal removes the output being written (see program/output_file.h).
+    stop_request::install("veltrano-texpack", stop_request::Mode::kAtOnce);
     Options options;
     const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
     if (!outcome.run()) return cli::finish("veltrano-texpack", outcome);
