@@ -132,8 +132,11 @@ echo "[$SECONDS s] captured in one piece"
 wait_for 240 "the join" join_gone
 [ -f "$work/film.mkv" ] || fail "no film was joined"
 grep -q "try 2" "$work/film.mkv.parts/logs/segment-2.log" || fail "segment 2 was not drawn again"
-grep -c "frame .* of .* in" "$work/film.mkv.parts/logs/segment-2.log" | grep -qx 1 || fail "segment 2's first try was not stopped mid-way"
-[ -z "$(find "$work/film.mkv.parts" -name 'part-*')" ] || fail "parts left behind"
+# Only a try that drew every frame of its part ends its progress at 100 %;
+# the stopped one may still end its line, short of that.
+grep -c "(100.0 %) in" "$work/film.mkv.parts/logs/segment-2.log" | grep -qx 1 ||
+  fail "segment 2's first try was not stopped mid-way"
+[ -z "$(find "$work/film.mkv.parts" -name '*part-*')" ] || fail "parts or their temporary files left behind"
 "$same_film" "$work/film.mkv" "$work/whole.mkv" || fail "the joined film differs from the one captured in one piece"
 echo "the film joined on the cluster equals the capture in one piece"
 
