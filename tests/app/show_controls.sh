@@ -105,6 +105,10 @@ for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "Escape did not end the show"
 wait $pid; status=$?
 [ $status -eq 0 ] || fail "exit status $status after Escape"
+# When the window closes between the key's press and its release, the X
+# server can keep Escape down, and the next show's window would see it
+# held as it takes the focus and end at once.
+xdotool keyup Escape 2>/dev/null || true
 
 # A looping show started with the arguments after the first two; its first
 # status line ($start) is at or after FIRST ms, and after SECONDS it still runs.
