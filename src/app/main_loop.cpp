@@ -13,6 +13,7 @@
 #include "app/scaled_target.h"
 #include "app/show_options.h"
 #include "app/show_transport.h"
+#include "app/start_state.h"
 #include "app/startup.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
@@ -69,6 +70,7 @@ void setCarriedState(int64_t firstFrame) {
 double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
 
 void playPreRoll(int64_t demoTime, const FrameGrid& grid) {
+    restoreStartState();
     setCarriedState(std::max<int64_t>(0, demoTime - PreRoll::kFrames * PreRoll::kStep));
     for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
     demoRandom.seek(randomPositionAt(demoTime, grid));

@@ -40,7 +40,8 @@ double realMilliseconds();
 // Draws one frame of the show at `demoTime`; the clock must read
 // heldTime::source(), which is left at `demoTime`.
 void drawFrameAt(int64_t demoTime);
-// Draws the pre-roll frames before `demoTime`, oldest first, each at
-// least at 0, through drawFrameAt; then leaves the random sequence where
-// the show played on `grid` would have it when it draws `demoTime`.
+// Restores the start-up's state, draws the pre-roll frames before
+// `demoTime`, oldest first, each at least at 0, through drawFrameAt; then
+// leaves the random sequence where the show played on `grid` would have it
+// when it draws `demoTime`.
 void playPreRoll(int64_t demoTime, const FrameGrid& grid = kSingleFrameGrid);

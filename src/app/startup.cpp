@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/music_player.h"
+#include "app/start_state.h"
 #include "assets/data_files.h"
 #include "assets/texture_bank.h"
 #include "assets/volume_texture_bank.h"
@@ -169,6 +170,7 @@ void runStartup() {
     recordStartupStep("water torus display list");
     createRenderTarget();
     recordStartupStep("render target");
+    keepStartState();
 }
 
 void showLoadingFrame() {

@@ -11,6 +11,9 @@
 //    the camera and the random sequence) after the pre-roll against the
 //    played show's;
 //  - at every cut, the frame after the pre-roll against the played one.
+// And a jump: each golden frame drawn right after a frame of another scene,
+// half the show away, against its reference, so state that scene leaves
+// (the depth test, fog, texture matrices ...) cannot reach the frame.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -124,6 +127,23 @@ TEST(ShowFromTheStart, GoldenFramesCarriedStateAndCutsMatchTheFramesDrawnAlone) 
                                                       << *cut << " ms";
         const golden::Comparison result = golden::compare(renderer.renderFrame(*cut), playedFrame[*cut]);
         EXPECT_TRUE(result.matches()) << "the frame at the cut at " << *cut << " ms after the pre-roll: " << result.summary();
+    }
+}
+
+TEST(ShowFromTheStart, AGoldenFrameAfterAJumpFromAnotherSceneIsItsReference) {
+    const std::set<int64_t> times = goldenTimes();
+    const std::vector<int64_t> golden(times.begin(), times.end());
+    ASSERT_FALSE(golden.empty());
+    OfflineRenderer& renderer = showRenderer();
+    for (size_t i = 0; i < golden.size(); ++i) {
+        const int64_t from = golden[(i + golden.size() / 2) % golden.size()], to = golden[i];
+        drawFrameAt(from);
+        playPreRoll(to);
+        png::Image reference;
+        ASSERT_TRUE(png::read(GOLDEN_DIR "/reference/frame-" + std::to_string(to) + ".png", &reference));
+        const golden::Comparison result = golden::compare(renderer.renderFrame(to), reference);
+        EXPECT_TRUE(result.matches()) << "the golden frame at " << to << " ms after a jump from " << from
+                                      << " ms: " << result.summary();
     }
 }
 
