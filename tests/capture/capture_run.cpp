@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 Outcome capture(const std::string& arguments, const std::string& program) {
@@ -36,10 +38,7 @@ uintmax_t bytesBeingWritten(const std::string& path) {
 }
 
 std::string folderFor(const std::string& name) {
-    const std::string folder = ::testing::TempDir() + "/capture-" + name + "-" + std::to_string(getpid());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return test::freshFolder("capture-" + name).string();
 }
 
 DecodedMedia decoded(const std::string& path) {

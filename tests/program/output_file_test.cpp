@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -15,17 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace {
 namespace fs = std::filesystem;
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("output_file_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    const test::ScratchFolder scratch_{"output_file"};
+    const fs::path& dir_ = scratch_.path();
 
     std::string at(const char* name) const { return (dir_ / name).string(); }
     static std::string contents(const std::string& path) {
@@ -40,7 +37,6 @@ protected:
         return found;
     }
 
-    fs::path dir_;
 };
 
 TEST_F(OutputFileTest, CommitPutsEveryByteUnderTheNameAndReplacesAnOlderFile) {

@@ -2,13 +2,13 @@
 // folder is the same with or without its trailing slash, and a name must
 // say the format written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "cli/output_places.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -16,13 +16,8 @@ namespace fs = std::filesystem;
 
 class OutputPlaces : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("output_places_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    const test::ScratchFolder scratch_{"output_places"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(OutputPlaces, FrameSequencesAreNumberedFromZeroInSixDigits) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "program/output_file.h"
+#include "support/scratch_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,7 +35,8 @@ TEST(StopRequestTest, SignalsEndOrStopTheProgramWithTheirStatusAndLeaveNoTempora
         {Mode::kBetweenSteps, SIGTERM, 1, false},
         {Mode::kBetweenSteps, SIGINT, 2, true},
     };
-    const fs::path dir = fs::path(::testing::TempDir()) / ("stop_request_" + std::to_string(::getpid()));
+    const test::ScratchFolder scratch("stop_request");
+    const fs::path& dir = scratch.path();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.signal) + " x" + std::to_string(c.count));
         fs::remove_all(dir);
@@ -69,7 +71,6 @@ TEST(StopRequestTest, SignalsEndOrStopTheProgramWithTheirStatusAndLeaveNoTempora
         fs::remove(err);
         EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left";
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

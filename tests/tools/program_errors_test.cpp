@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,12 +22,11 @@ namespace fs = std::filesystem;
 class ProgramErrors : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("program_errors_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "empty");
         std::ofstream(dir_ / "a-file") << "x";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    const test::ScratchFolder scratch_{"program_errors"};
+    const fs::path& dir_ = scratch_.path();
 
     // Runs program with arguments, where "@" stands for this test's folder.
     int run(const std::string& program, std::string arguments) {
@@ -40,7 +41,6 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
 };
 
 TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render_options.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -102,10 +103,7 @@ TEST(RenderCommandTest, RangesStepThroughTheirFramesInOrder) {
 
 TEST(RenderCommandTest, OutputsThatCannotBeWrittenFailBeforeRendering) {
     // A fresh folder of this process's own, so "new/frames" is really new.
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / ("render-outputs-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = test::freshFolder("render-outputs");
     const std::string file = (dir / "a-file.png").string();
     std::ofstream(file) << "x";
     std::filesystem::create_directories(dir / "folder.png");
