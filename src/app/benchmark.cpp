@@ -1,6 +1,6 @@
 #include "app/benchmark.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/info_overlay.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <GL/freeglut.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/main_loop.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/scaled_target.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // screen: the original drew 800 x 600 and let the display scale it. With
 // anti-aliasing the samples are the framebuffer's (a scaled copy into a
 // multisampled window is not possible), resolved before the scaling.
-// Depends on GL (GLEW), the frame target and framebuffers, and platform/.
+// Depends on GL (libepoxy), the frame target and framebuffers, and platform/.
 #pragma once
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "app/start_state.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <array>
 #include <vector>

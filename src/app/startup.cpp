@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>

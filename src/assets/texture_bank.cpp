@@ -1,6 +1,6 @@
 #include "assets/texture_bank.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>

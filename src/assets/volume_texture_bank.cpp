@@ -1,6 +1,6 @@
 #include "assets/volume_texture_bank.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/data_files.h"
 #include "assets/dds_volume.h"

@@ -3,10 +3,10 @@
 // texture its owner creates and attaches. The show's one target is
 // `renderTarget` (512 x 512, 32-bit depth) with its colour texture
 // `renderTexture`, made by the start-up; other off-screen targets (the
-// capture's, the show's at a chosen size) are window-like framebuffers. Depends on GL (GLEW)
+// capture's, the show's at a chosen size) are window-like framebuffers. Depends on GL (libepoxy)
 // and the frame target (unbinding returns to it).
 #pragma once
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 class FrameBuffer {
 public:

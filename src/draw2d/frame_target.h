@@ -10,10 +10,10 @@
 // system or a capture gave.
 //
 // Frames can also be hidden: drawn and finished as usual but not shown (the
-// frames a jump draws to lead up to its target). Depends on GL (GLEW), the
+// frames a jump draws to lead up to its target). Depends on GL (libepoxy), the
 // frame state (virtual size) and, for the window's size, on platform/.
 #pragma once
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "draw2d/screen_fader.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "frame/frame_state.h"
 #include "math/camera.h"

@@ -1,6 +1,6 @@
 #include "draw2d/sprite_drawer.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/texture_bank.h"
 #include "frame/frame_state.h"

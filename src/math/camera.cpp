@@ -1,6 +1,6 @@
 #include "math/camera.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>

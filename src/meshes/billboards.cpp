@@ -1,6 +1,6 @@
 #include "meshes/billboards.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "frame/demo_clock.h"
 #include "meshes/unit_vector.h"

@@ -2,8 +2,8 @@
 // the faces range by range, each range with its own texture. Immediate mode
 // for ordinary, three-unit and key-frame draws; vertex arrays for the draw
 // that defers translucent ranges to the GL window's depth-sorted queue.
-// Depends on GL (multitexture through GLEW), the texture bank and GlWindow.
-#include <GL/glew.h>
+// Depends on GL (multitexture through libepoxy), the texture bank and GlWindow.
+#include <epoxy/gl.h>
 
 #include "assets/texture_bank.h"
 #include "frame/frame_state.h"

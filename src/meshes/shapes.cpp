@@ -1,6 +1,6 @@
 #include "meshes/shapes.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // caller's GL state (matrices, textures, blending): a bundle of fifty
 // ribbons wound along a figure of eight, a quad with a fixed tangent frame
 // for bump-mapping shaders, and an open box textured with a cube map.
-// Stateless. Depends on GL (multitexture through GLEW) and math/vec.h.
+// Stateless. Depends on GL (multitexture through libepoxy) and math/vec.h.
 #pragma once
 #include <cstdint>
 

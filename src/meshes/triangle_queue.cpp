@@ -1,6 +1,6 @@
 #include "meshes/triangle_queue.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 

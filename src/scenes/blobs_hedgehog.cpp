@@ -16,7 +16,7 @@
 // Depends on the camera, the GL window's frame time, the texture bank and
 // its binding, the mesh bank, the shader library, the caustics frames and
 // the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

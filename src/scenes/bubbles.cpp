@@ -6,7 +6,7 @@
 // jitter table, so the scene can start at any time. Depends on the camera,
 // the texture and volume texture banks, the mesh bank, the shader library,
 // GLUT shapes and the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // with a point light that drifts beside the tube, four times slower than
 // the scene's clock, and the "T_PHONG.BMP" caption strips over it.
 // Depends on the shader library, the fluted tunnel and the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // briefly on the title's vertices. Depends on the camera, the texture bank,
 // the mesh bank, the ribbons, the billboards and the start-up's scatter
 // points.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // the local time, so the scene's second window continues where the clock
 // stands. Depends on the camera, the demo clock, the volume texture bank,
 // the shader library, GLUT shapes and the sprite drawer.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/volume_texture_bank.h"
 #include "draw2d/sprite_drawer.h"

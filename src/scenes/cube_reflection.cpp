@@ -6,7 +6,7 @@
 // Depends on the camera, the texture bank (cube map, binding), the volume
 // texture bank, the shader library, the cube-mapped box, GLUT shapes and
 // the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

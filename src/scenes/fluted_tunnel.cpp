@@ -1,6 +1,6 @@
 #include "scenes/fluted_tunnel.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // the fixed pipeline current. Depends on the GL window, demo clock, camera,
 // texture and volume banks, shader library, mesh bank, render target and
 // caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The old-film frame of the first 37 seconds: begin() sends all drawing into
 // the 512 x 512 render target; end() draws that picture over the screen
 // through "shaders/oldfilm" with the scratch and blip textures.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"

@@ -1,6 +1,6 @@
 #include "scenes/ribbon_bundles.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 void drawRibbonBundle(RibbonShape shape, int64_t time, Vec3 scale, float shiftY) {
     glPushMatrix();

@@ -6,7 +6,7 @@
 // in force, the flat one this scene left on its previous frame. Depends on
 // the GL window, the camera, the texture bank, the ribbon shapes and
 // bundles, the render target and the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

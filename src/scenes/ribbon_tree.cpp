@@ -5,7 +5,7 @@
 // frame and the frame's own modelview. The picture depends on the local
 // time alone. Depends on the texture bank, the ribbon shapes and bundles and
 // the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/texture_bank.h"
 #include "meshes/shapes.h"

@@ -7,7 +7,7 @@
 // Depends on the camera, the texture bank, the mesh bank, the billboards,
 // the start-up's jitter table, the camera shake, the caustics frames and
 // the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

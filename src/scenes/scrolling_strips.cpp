@@ -1,6 +1,6 @@
 #include "scenes/scrolling_strips.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // texture bank, the mesh bank and its draws, the walk-cycle display lists of
 // the start-up, the shader library, GLUT shapes, the sprite drawer and the
 // screen fader.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 #include <iterator>

@@ -1,7 +1,7 @@
 // The two still cards on black: STOP between the opening and the main part,
 // END after the last scene. Neither depends on its local time. Depends on
 // the camera and the sprite drawer.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "draw2d/sprite_drawer.h"
 #include "math/camera.h"

@@ -4,7 +4,7 @@
 // texture bank, the sprite drawer and the screen fader.
 #include "scenes/texture_sequence.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/texture_bank.h"
 #include "draw2d/screen_fader.h"

@@ -6,7 +6,7 @@
 // the local time, so the recap continues the tori where the clock stands.
 // Depends on the camera, the texture bank, the sprite drawer, the
 // billboards, the start-up's scatter points and its torus display list.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 // Depends on the camera, the texture bank, the volume texture bank, the
 // shader library, the mesh bank, the procedural shapes, the camera shake,
 // the caustics frames and the caption strips.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // ShaderLibrary: program loading, the "shaders.log" protocol and uniforms.
 #include "shaderlib/shader_library.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +46,8 @@ int objectParameter(GLhandleARB object, GLenum name) {
 }
 
 bool shaderObjectsSupported() {
-    return GLEW_ARB_shader_objects && GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader;
+    return epoxy_has_gl_extension("GL_ARB_shader_objects") && epoxy_has_gl_extension("GL_ARB_vertex_shader") &&
+           epoxy_has_gl_extension("GL_ARB_fragment_shader");
 }
 
 void deleteObject(uint32_t& handle) {

@@ -3,7 +3,7 @@
 // compiles and links them through GL_ARB_shader_objects and writes the steps
 // to "shaders.log". Scenes find programs by name (or index), make one
 // current, set uniforms by name and return to the fixed pipeline. Depends on
-// GLEW, the named registry, TextFile and the source formats of shader_source.h.
+// libepoxy, the named registry, TextFile and the source formats of shader_source.h.
 #pragma once
 #include <cstdint>
 #include <string>

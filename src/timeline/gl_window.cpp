@@ -1,6 +1,6 @@
 #include "timeline/gl_window.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -63,8 +63,9 @@ bool GlWindow::initGl(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     gluPerspective(45, float(width) / float(height), 0.1, 10);
     glMatrixMode(GL_MODELVIEW);
-    glewExperimental = GL_TRUE;
-    return glewInit() == GLEW_OK;
+    // libepoxy resolves every entry point on first use, through whichever of
+    // GLX and EGL made the context; the show needs GL 2 (GLSL, framebuffers).
+    return epoxy_gl_version() >= 20;
 }
 
 void GlWindow::resize(int width, int height) {

@@ -1,6 +1,6 @@
 #include "timeline/timeline.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "draw2d/screen_fader.h"
 #include "frame/frame_state.h"

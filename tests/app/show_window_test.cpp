@@ -8,7 +8,7 @@
 // alone), against frames veltrano-render draws in a process of its own.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstdint>

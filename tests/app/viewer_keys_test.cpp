@@ -7,7 +7,7 @@
 // driven in show_controls.sh.)
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstddef>
 #include <cstdint>

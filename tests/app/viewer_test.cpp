@@ -2,7 +2,7 @@
 // music's place and its silence while a jump's pre-roll draws, a resized
 // drawable and the information overlay, against the offline renderer's
 // frames and the GL state the show's next frame expects.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>

@@ -1,6 +1,6 @@
 // Reads texture state and images back from GL for the asset tests.
 #pragma once
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // the loading-screen frame, log.txt, and damaged packs.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <GL/glu.h>
 
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // unit helpers.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"

@@ -9,7 +9,7 @@
 // scenes. Frames are drawn at the capture's smallest size, off-screen.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <map>
 #include <vector>

@@ -2,7 +2,7 @@
 // real draw puts on the 800 x 600 screen.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "assets/test_pack.h"
 #include "assets/texture_bank.h"

@@ -16,7 +16,7 @@
 // (the depth test, fog, texture matrices ...) cannot reach the frame.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <fstream>

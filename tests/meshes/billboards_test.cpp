@@ -1,6 +1,6 @@
 // Billboards: the facing frame from known modelview matrices, the quads it
 // spans as GL transforms them, and the scrolling layer's time seam.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The mesh draws in a real GL context: pixels read back, vertices read
 // through GL's feedback mode, and the GL state each draw leaves.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <array>
 #include <functional>

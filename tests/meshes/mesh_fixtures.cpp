@@ -1,6 +1,6 @@
 #include "mesh_fixtures.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace meshtest {

@@ -1,6 +1,6 @@
 // The procedural shapes: their texture mappings, the accumulating ribbon
 // transforms, the tangent quad's fixed frame and the open cube-mapped box.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>

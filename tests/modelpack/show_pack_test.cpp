@@ -3,7 +3,8 @@
 // draws rely on (names, ranges, key-frame families, sizes, winding).
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>

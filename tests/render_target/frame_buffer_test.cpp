@@ -1,4 +1,4 @@
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "draw2d/frame_buffer.h"
 #include "support/gl_test_context.h"

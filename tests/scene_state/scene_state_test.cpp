@@ -2,7 +2,7 @@
 // start-up: whole frames inside every window of the schedule, and each
 // scene function called alone in a frame bracket with the GL state and
 // camera it leaves for the scenes and overlays after it read back.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <functional>

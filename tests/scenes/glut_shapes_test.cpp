@@ -1,4 +1,4 @@
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "scenes/glut_shapes.h"
 #include "support/gl_test_context.h"

@@ -1,6 +1,6 @@
 #include "scenes/scene_fixture.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>

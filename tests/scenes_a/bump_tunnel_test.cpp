@@ -1,7 +1,7 @@
 // The bump-mapped tunnel: the light and the samplers reach "shaders/bump",
 // the program that draws the tunnel, and the scene hands the fixed pipeline
 // back with the frame's matrix.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"

@@ -1,6 +1,6 @@
 // The fluted tunnel: the two texture layers' coordinates along the axis, the
 // flutes' radii and the state the block leaves behind.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include "scenes/fluted_tunnel.h"
 #include "tunnel_grotto_fixture.h"

@@ -2,7 +2,7 @@
 // way from the render target to the screen.
 // With the black fire ramp the lava shader draws black, so the render
 // target shows the caustics alone: only "CAUST00.BWL" is white.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "tunnel_grotto_fixture.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <string>

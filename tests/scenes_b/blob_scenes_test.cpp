@@ -2,7 +2,7 @@
 // the offline renderer runs the start-up once (packs, shaders, noise
 // volume), then the tests render whole frames of the timeline or call a
 // scene inside a frame bracket of their own and inspect what it leaves.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,7 +1,7 @@
 // The water torus display list against the real show: the list is compiled
 // by the start-up with texturing on, so calling it with a disabled unit
 // active must leave that unit off.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "scenes/scenes.h"

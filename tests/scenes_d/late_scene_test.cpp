@@ -2,7 +2,7 @@
 // once (packs, shaders, noise volume, render target), then the tests call a
 // scene inside a frame bracket of their own and inspect the render texture
 // and the camera it leaves.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -1,6 +1,6 @@
 // The shader library in a real Mesa context. Each test works in its own
 // folder, so its "shaders.cfg" and "shaders.log" never meet another test's.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // the scene's uniforms): GL raises no error, the picture is neither black
 // nor flat, and it differs from what the fixed pipeline draws without the
 // program, so the program really ran (Mesa refuses some draws silently).
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "support/gl_test_context.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <string>

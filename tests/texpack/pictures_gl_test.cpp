@@ -4,7 +4,7 @@
 // across all twelve of its edges. Both are compared with the pictures the
 // builder meant to draw.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The fades, flashes and beat pulses over a known background, read back.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // the scene calls recorded in place of drawn (the fades, pulses and flashes
 // still draw, over a grey the recorder paints), checked against the show's
 // schedule and overlay list written out here independently of the code.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <string>

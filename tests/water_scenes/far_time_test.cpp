@@ -2,7 +2,7 @@
 // against the small packs of the water-scene fixture.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <functional>

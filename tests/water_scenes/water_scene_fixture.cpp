@@ -1,6 +1,6 @@
 #include "water_scenes/water_scene_fixture.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>

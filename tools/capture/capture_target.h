@@ -3,9 +3,9 @@
 // frame's target, so every pass that returns "to the window" returns here.
 // The finished frames are read back through a ring of pixel buffer objects,
 // two frames in flight, so the GL thread never waits for the copy it just
-// started. Depends on GL (GLEW) and the engine's frame target.
+// started. Depends on GL (libepoxy) and the engine's frame target.
 #pragma once
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <string>

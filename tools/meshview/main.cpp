@@ -7,7 +7,8 @@
 // the show's clockwise winding, so a mesh wound the wrong way shows holes.
 // Each quarter is labelled with its view; --list prints the pack's names.
 // Depends on the engine's GL window, mesh bank and texture bank, and png_io.
-#include <GL/glew.h>
+#include <epoxy/gl.h>
+#include <GL/glu.h>
 #include <GL/freeglut.h>
 
 #include <cmath>

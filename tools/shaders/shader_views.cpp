@@ -1,6 +1,6 @@
 #include "shader_views.h"
 
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 

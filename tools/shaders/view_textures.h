@@ -4,10 +4,10 @@
 // cube map, caustics, the fire and thin-film ramps, stone tiles with a
 // normal map of bumps, an organic pattern, fur, film scratches and dust, a
 // picture for the old-film filter; deterministic), or the show's own from
-// the texture bank and the volume texture bank. Depends on GL (GLEW) and
+// the texture bank and the volume texture bank. Depends on GL (libepoxy) and
 // the engine's texture banks.
 #pragma once
-#include <GL/glew.h>
+#include <epoxy/gl.h>
 
 namespace shaderviews {
 
