@@ -11,8 +11,9 @@ endfunction()
 
 # veltrano_test(NAME SOURCES a.cpp b.cpp [LIBS x y] [GL])
 # One GoogleTest executable, each test case registered with CTest. GL tests
-# link the support library, which opens a hidden window (starting Xvfb when
-# there is no display). Tests run in the run folder, beside the show's data.
+# link the support library, which opens an off-screen context (or, for the
+# window's own tests, a hidden window on a private Xvfb when there is no
+# display). Tests run in the run folder, beside the show's data.
 # Every case has a time limit, so a frame loop that never ends fails instead
 # of stalling the run.
 function(veltrano_test name)

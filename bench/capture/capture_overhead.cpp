@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     av_log_set_level(AV_LOG_QUIET);
     Soundtrack soundtrack;
     std::string error;
-    if (loadSoundtrack("music.mp3", &soundtrack, &error) != SoundtrackLoad::kLoaded || !openCaptureEngine(&error))
+    if (loadSoundtrack("music.mp3", &soundtrack, &error) != SoundtrackLoad::kLoaded || openCaptureEngine({}, &error) != platform::OffscreenResult::Ok)
         return cli::finish(kProgram, cli::failure(error));
     std::string described;
     for (const std::string& setting : settings.encoder) described += " " + setting;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!renderer.open(&error)) {
+    if (renderer.open({}, 0, 0, &error) != platform::OffscreenResult::Ok) {
         std::fprintf(stderr, "scene_frame_times: %s\n", error.c_str());
         return 1;
     }

@@ -24,12 +24,12 @@
 #include "app/startup.h"
 #include "assets/texture_bank.h"
 #include "offline_renderer.h"
-#include "platform/platform.h"
+#include "platform/offscreen_context.h"
 
 namespace {
 
 // Wall-clock times of the start-up, and the processor time the GL thread
-// and the whole process spent opening the window and starting up: on a
+// and the whole process spent opening the context and starting up: on a
 // shared machine the wall clock follows the load, while the GL thread's
 // time is the critical path an idle machine would see.
 struct StartupRun {
@@ -55,7 +55,7 @@ bool runStartupOnce(int threads, StartupRun* run) {
         StartupRun result;
         const double glThreadStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-        if (renderer.open(&error)) {
+        if (renderer.open({}, 0, 0, &error) == platform::OffscreenResult::Ok) {
             result.glThreadCpuMs = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - glThreadStart;
             result.processCpuMs = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
             for (const StartupStep& step : startupTimings()) {
@@ -118,12 +118,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
     if (chdir(VELTRANO_RUN_DIR) != 0) {
         std::fprintf(stderr, "startup_bench: cannot enter %s\n", VELTRANO_RUN_DIR);
-        return 1;
-    }
-    // One display for every child, started before the runs are timed.
-    std::string error;
-    if (!platform::ensureDisplay(&error)) {
-        std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
         return 1;
     }
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));

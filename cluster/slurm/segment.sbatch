@@ -29,8 +29,7 @@ if [ -f "$part" ]; then
   echo "veltrano segment $k/$VELTRANO_N: $part is already there"
   exit 0
 fi
-# The node draws on a private X server of its own, never on a display the
-# submitting shell may have named.
-unset DISPLAY
+# The node draws off-screen with no window system, on the GL device that
+# VELTRANO_GPU names (auto: its GPU if it has one).
 echo "veltrano segment $k/$VELTRANO_N on $(hostname), try $((${SLURM_RESTART_COUNT:-0} + 1))"
 exec "$VELTRANO_CAPTURE" "$part" --segment "$k/$VELTRANO_N" "$@"

@@ -70,6 +70,8 @@ struct SizeLimits {
     int minWidth, minHeight, maxWidth, maxHeight;
     const char* example;  // a good value, for the message
 };
+// The sizes the programs that draw off-screen (stills and films) take.
+inline constexpr SizeLimits kPictureSizes{320, 240, 3840, 2160, "1920x1080"};
 // "WIDTHxHEIGHT" (e.g. 1920x1080) within the limits; false with the reason
 // for anything else, in plain numbers.
 bool parseSize(std::string_view text, const SizeLimits& limits, int* width, int* height, std::string* reason);

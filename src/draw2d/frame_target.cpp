@@ -10,6 +10,9 @@ namespace {
 
 GLuint targetFramebuffer = 0, resolvedFramebuffer = 0;
 int targetWidth = 0, targetHeight = 0;
+// The window, or the framebuffer that stands in for it off-screen.
+GLuint windowFramebuffer = 0;
+int standInWidth = 0, standInHeight = 0;
 bool targetShown = true;
 bool hidden = false;
 
@@ -45,7 +48,13 @@ void blit(GLuint from, GLuint to, frameTarget::Rect source, frameTarget::Rect de
 
 namespace frameTarget {
 
-void useWindow() { useShownFramebuffer(0, 0, 0, 0); }
+void useWindow() { useShownFramebuffer(windowFramebuffer, 0, standInWidth, standInHeight); }
+
+void setWindowFramebuffer(GLuint framebuffer, int width, int height) {
+    windowFramebuffer = framebuffer;
+    standInWidth = framebuffer ? width : 0;
+    standInHeight = framebuffer ? height : 0;
+}
 
 void useFramebuffer(GLuint framebuffer, int width, int height) {
     useShownFramebuffer(framebuffer, 0, width, height);
@@ -60,7 +69,7 @@ void useShownFramebuffer(GLuint framebuffer, GLuint resolved, int width, int hei
     targetShown = true;
 }
 
-bool isWindow() { return targetFramebuffer == 0; }
+bool isWindow() { return targetFramebuffer == windowFramebuffer; }
 
 bool isShown() { return targetShown && !hidden; }
 
@@ -68,8 +77,10 @@ void setHidden(bool hide) { hidden = hide; }
 
 void bind() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, targetFramebuffer); }
 
+GLuint framebuffer() { return targetFramebuffer; }
+
 void present() {
-    if (targetFramebuffer == 0 || !isShown()) return;
+    if (isWindow() || !isShown()) return;
     GLuint source = targetFramebuffer;
     const Rect whole{0, 0, targetWidth, targetHeight};
     if (resolvedFramebuffer) {

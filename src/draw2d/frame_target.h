@@ -22,6 +22,10 @@ namespace frameTarget {
 
 // Frames go to the window (the default).
 void useWindow();
+// What "the window" is when the context has none (an off-screen context):
+// `framebuffer`, `width` x `height` pixels, read back and never shown.
+// Framebuffer 0 is the window system's own window again.
+void setWindowFramebuffer(GLuint framebuffer, int width, int height);
 // Frames go to `framebuffer`, `width` x `height` pixels, to be read back.
 void useFramebuffer(GLuint framebuffer, int width, int height);
 // Frames go to `framebuffer`, `width` x `height` pixels, and are shown:
@@ -49,13 +53,15 @@ public:
 };
 // Makes the frame's target the current framebuffer.
 void bind();
+// The frame's target's framebuffer name (0: the window system's window).
+GLuint framebuffer();
 // For a shown framebuffer (unless frames are hidden): clears the window and
 // scales the target's picture area into the window's with linear
 // filtering, then leaves the window bound; the frame's GL state is as it
 // was. Nothing for the window itself or a target that is read back.
 void present();
 // The target's size in pixels; the window's is its drawable's (0 x 0 while
-// there is none).
+// there is none), or that of the framebuffer standing in for it.
 void size(int* width, int* height);
 // Sets the viewport to the largest centred 4:3 rectangle of the target.
 void restoreViewport();
@@ -68,8 +74,9 @@ struct Rect {
 Rect pictureArea(int width, int height);
 
 // The bottom-left width x height pixels of the buffer being drawn (the
-// window's back buffer, before the swap), as RGB rows from the top row
-// down: GL's rows run bottom up, pictures' top down.
+// window's back buffer before the swap, or the framebuffer's colour), as
+// RGB rows from the top row down: GL's rows run bottom up, pictures' top
+// down.
 std::vector<uint8_t> readBackBuffer(int width, int height);
 
 }  // namespace frameTarget

@@ -9,7 +9,6 @@ namespace {
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
-Uint32 closeEvent = 0;
 bool coversDisplay = false;
 int windowedWidth = 1024, windowedHeight = 768;
 int64_t swaps = 0;
@@ -45,6 +44,50 @@ bool initVideo() {
         if (attempt == 3) return false;
         SDL_Delay(250);
     }
+}
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Wayland on a Wayland session (X11 programs may still reach it through
+// XWayland, but natively is better), X11 under X; SDL_VIDEODRIVER still
+// chooses. Only these two: SDL's other drivers (offscreen, KMS) would fail
+// later with messages that hide the real cause, a display that is not
+// there. False, with the reason, when there is neither.
+bool chooseVideoDriver(std::string* detail) {
+    if (environment("SDL_VIDEODRIVER")) return true;
+    const bool wayland = environment("WAYLAND_DISPLAY") != nullptr;
+    if (!wayland && !environment("DISPLAY")) {
+        if (detail) *detail = "no display: neither WAYLAND_DISPLAY nor DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+    return true;
+}
+
+// Which display did not answer, with SDL's reason.
+std::string displayProblem() {
+    std::string named;
+    if (const char* wayland = environment("WAYLAND_DISPLAY")) named = std::string("the Wayland display ") + wayland;
+    if (const char* x11 = environment("DISPLAY")) named += (named.empty() ? "the display " : " nor the display ") + std::string(x11);
+    if (named.empty()) named = "the display SDL_VIDEODRIVER names";
+    return "cannot open " + named + " (" + SDL_GetError() + ")";
+}
+
+// The event a posted close is, registered once; SDL's event queue is
+// started for it when no window started it (drawn off-screen, the show
+// still posts its close at its end).
+Uint32 closeEvent() {
+    static Uint32 type = 0;
+    if (type != 0) return type;
+    leaveSignalsToTheProgram();
+    if (SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+        const Uint32 registered = SDL_RegisterEvents(1);
+        if (registered != Uint32(-1)) type = registered;
+    }
+    return type;
 }
 
 // True when the display offers a mode of exactly the requested size.
@@ -112,17 +155,11 @@ void noteKey(const SDL_KeyboardEvent& key, Events* seen) {
 }  // namespace
 
 WindowResult openWindow(const WindowRequest& request, std::string* detail) {
-    // X11 only: SDL's other drivers (Wayland, offscreen) would fail later
-    // with messages that hide the real cause, a display that is not there.
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!chooseVideoDriver(detail)) return WindowResult::NoVideo;
     if (!initVideo()) {
-        const char* display = std::getenv("DISPLAY");
-        if (detail)
-            *detail = display && *display ? std::string("cannot open the display ") + display + " (" + SDL_GetError() + ")"
-                                          : std::string("no display: DISPLAY is not set");
+        if (detail) *detail = displayProblem();
         return WindowResult::NoVideo;
     }
-    closeEvent = SDL_RegisterEvents(1);
     requestGlAttributes();
     if (request.msaa > 0) requestMultisampling(request.msaa);
     window = createShowWindow(request, SDL_WINDOW_OPENGL);
@@ -213,6 +250,11 @@ void setTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);
 }
 
+const char* windowVideoDriver() {
+    const char* driver = window ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver ? driver : "no";
+}
+
 void showErrorBox(const char* caption, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
@@ -221,7 +263,7 @@ Events pumpEvents() {
     Events seen;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT || (closeEvent && event.type == closeEvent))
+        if (event.type == SDL_QUIT || event.type == closeEvent())
             seen.closeRequested = true;
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             seen.closeRequested = true;
@@ -242,13 +284,13 @@ Events pumpEvents() {
 void waitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void dropPostedClose() {
-    if (closeEvent) SDL_FlushEvent(closeEvent);
+    if (closeEvent()) SDL_FlushEvent(closeEvent());
 }
 
 void postClose() {
-    if (!closeEvent) return;
+    if (!closeEvent()) return;
     SDL_Event event{};
-    event.type = closeEvent;
+    event.type = closeEvent();
     SDL_PushEvent(&event);
 }
 

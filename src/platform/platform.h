@@ -1,8 +1,10 @@
-// The one layer that knows SDL: the window and its GL context, the display
-// mode, events, the performance counter, the window title, message boxes and,
-// for headless use, a private X server. Everything above it sees only these
-// functions, so the rest of the engine stays free of SDL. Depends on SDL2
-// and, for the private X server, Xlib.
+// The one layer that knows SDL: the window and its GL context (Wayland or
+// X11), the display mode, events, the performance counter, the window
+// title, message boxes and, for the tests of the window, a private X
+// server. Everything above it sees only these functions, so the rest of
+// the engine stays free of SDL. Drawing without a window needs none of
+// this: platform/offscreen_context.h. Depends on SDL2 and, for the private
+// X server, Xlib.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -49,6 +51,8 @@ void swapBuffers();
 // The swaps so far: how many frames the window has shown.
 int64_t swapCount();
 void setTitle(const char* title);
+// The SDL video driver the window runs on ("x11", "wayland"), or "no".
+const char* windowVideoDriver();
 void showErrorBox(const char* caption, const char* text);
 
 // What the event pump saw since the last call.
@@ -79,9 +83,9 @@ int64_t performanceFrequency();
 // Milliseconds since start-up (the system tick count the billboards scroll by).
 uint32_t tickCount();
 
-// Makes sure X clients have a display: when DISPLAY is unset or its server
-// does not answer, starts a private Xvfb (stopped at exit) and points DISPLAY
-// at it. False if none can be had.
+// Makes sure a window can be opened under X: when DISPLAY is unset or its
+// server does not answer, starts a private Xvfb (stopped at exit) and
+// points DISPLAY at it. False if none can be had.
 bool ensureDisplay(std::string* detail);
 
 }  // namespace platform

@@ -48,12 +48,26 @@ bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
     return true;
 }
 
-bool GlWindow::openHeadless(const char* title, std::string* error) {
-    if (!platform::ensureDisplay(error)) return false;
+platform::OffscreenResult GlWindow::openHeadless(const cli::GpuChoice& gpu, std::string* error, int width,
+                                                 int height) {
     frameState.setVirtualSize();
-    if (open({frameState.width(), frameState.height(), true, title}, false)) return true;
-    *error = "cannot open a GL window";
-    return false;
+    if (width <= 0 || height <= 0) width = frameState.width(), height = frameState.height();
+    const platform::OffscreenResult result = platform::openOffscreenContext(gpu, error);
+    if (result != platform::OffscreenResult::Ok) return result;
+    const bool drawable = initGl(width, height);
+    if (!drawable || !standIn_.create(width, height, 0)) {
+        *error = platform::contextDescription() + ": " +
+                 (drawable ? "no framebuffer of " + std::to_string(width) + "x" + std::to_string(height)
+                           : std::string("no GL 2 with GLSL"));
+        platform::closeOffscreenContext();
+        return platform::OffscreenResult::NoContext;
+    }
+    frameTarget::setWindowFramebuffer(standIn_.framebuffer, width, height);
+    frameTarget::useWindow();
+    frameTarget::bind();
+    resize(frameState.width(), frameState.height());
+    contextReady = 1;
+    return platform::OffscreenResult::Ok;
 }
 
 bool GlWindow::initGl(int width, int height) {
@@ -77,6 +91,12 @@ void GlWindow::resize(int width, int height) {
 }
 
 void GlWindow::destroy() {
+    if (platform::offscreenContextOpen()) {
+        standIn_.destroy();
+        frameTarget::setWindowFramebuffer(0, 0, 0);
+        frameTarget::useWindow();
+        platform::closeOffscreenContext();
+    }
     platform::closeWindow();
     contextReady = 0;
 }

@@ -19,12 +19,16 @@
 // The virtual 800 x 600 screen and the frame's DemoTime live in
 // frame/frame_state.h, the letterboxed viewport in draw2d/frame_target.h,
 // the triangle queue in meshes/triangle_queue.h, so the rooms below read
-// them without looking up here. Depends on platform/, the clock, the frame
-// state, the frame target, the triangle queue and the texture bank.
+// them without looking up here. Depends on platform/ (a window's context
+// or an off-screen one), the clock, the frame state, the frame target and
+// framebuffers, the triangle queue and the texture bank.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "cli/gpu_choice.h"
+#include "draw2d/frame_buffer.h"
+#include "platform/offscreen_context.h"
 #include "platform/platform.h"
 
 // A step run after each frame is drawn and before it is swapped, given the
@@ -42,10 +46,13 @@ public:
     // Opens the window and context and initialises GL. On failure prints
     // the reason on stderr (and, when asked, in an "Error" message box).
     bool open(const platform::WindowRequest& request, bool errorBox);
-    // The tools' and tests' open: a display (a private X server when there
-    // is none), the virtual size, and a hidden window of exactly that size
-    // titled `title`. False with the reason.
-    bool openHeadless(const char* title, std::string* error);
+    // The tools' and tests' open, with no window system: an off-screen
+    // context on the chosen device and, standing in for the window, a
+    // framebuffer of width x height (0 x 0: the virtual 800 x 600), which
+    // the frame's target then means by "the window". On failure the
+    // reason, a line naming the devices or everything tried.
+    platform::OffscreenResult openHeadless(const cli::GpuChoice& gpu, std::string* error, int width = 0,
+                                           int height = 0);
     bool initGl(int width, int height);
     void resize(int width, int height);
     void destroy();
@@ -73,6 +80,7 @@ private:
     void runBeforeSwap();
     void updateTitle();
 
+    WindowLikeFramebuffer standIn_;  // the off-screen context's "window"
     BeforeSwap beforeSwap_[kBeforeSwapCapacity] = {};
     int beforeSwapCount_ = 0;
     int64_t previousTime_ = 0;

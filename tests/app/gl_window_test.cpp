@@ -34,10 +34,10 @@ void queueCentreTriangle(float z, int texture) {
     triangleQueue.queueTriangle(-1, -1, z, 0, 0, 1, -1, z, 0, 0, 0, 1, z, 0, 0, texture);
 }
 
-class GlWindowTest : public test::GlTest {
+class GlWindowTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::WindowTest::SetUp();
         makeFlatTextures();
         test::holdDemoTime(0);
         camera.setNearPlane(0.1f);

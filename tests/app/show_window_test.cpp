@@ -176,8 +176,12 @@ void expectOnlyTargetsShown() {
         << "the DemoTimes of the frames shown after the loading picture";
 }
 
-TEST(ShowWindow, ByDefaultTheFirstFrameShownIsTheStartsAndTheRenderersPictureByteForByte) {
-    runShowFromTheStart(800, 600, 0, 0);
+// Drawn into a framebuffer of the renderer's size, the window shows the
+// renderer's own picture. (Drawn into the window itself, it can differ
+// where the window's depth buffer is not the framebuffer's: Xvfb's has 32
+// bits and no stencil.)
+TEST(ShowWindow, TheFirstFrameShownIsTheStartsAndDrawnAt800x600TheRenderersPictureByteForByte) {
+    runShowFromTheStart(800, 600, 800, 600);
     expectOnlyTargetsShown();
     const std::vector<const Finished*> shown = shownFrames();
     ASSERT_GE(shown.size(), 2u);

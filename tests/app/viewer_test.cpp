@@ -26,7 +26,7 @@
 
 namespace {
 
-using test::showRenderer;
+using test::showRendererInAWindow;
 
 // A running clock that moves only when the test says so.
 int64_t runningTicks = 0;
@@ -71,7 +71,7 @@ void useClock(const TimeSource& source) {
 Picture offlineFrame(int64_t time) {
     useClock(heldTime::source());
     Picture picture;
-    showRenderer().render({time}, 0, [](int64_t, const png::Image& frame, void* user) {
+    showRendererInAWindow().render({time}, 0, [](int64_t, const png::Image& frame, void* user) {
         Picture& p = *static_cast<Picture*>(user);
         p.width = frame.width, p.height = frame.height, p.pixels = frame.pixels;
     }, &picture);
@@ -87,7 +87,7 @@ void drainGlErrors() {
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        showRenderer();
+        showRendererInAWindow();
         drainGlErrors();
         runningTicks = 0;
         useClock(kRunningClock);
@@ -300,7 +300,7 @@ const std::string kOverlayText = "1:05.250  paused\nlava-grotto\n60.0 fps  16.7 
 TEST_F(ViewerTest, OverlayLeavesTheStateAndTheNextFrameAsTheyWere) {
     for (int64_t time : {12000, 65250, 126000, 150000}) {
         useClock(heldTime::source());
-        showRenderer().render({time}, 0, [](int64_t, const png::Image&, void*) {}, nullptr);
+        showRendererInAWindow().render({time}, 0, [](int64_t, const png::Image&, void*) {}, nullptr);
         const GlState before = readState();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << time;
         drawInfoOverlay(kOverlayText);

@@ -120,7 +120,7 @@ check_package() {
   grep -v '^\./usr/' "$work/contents.txt" | grep -qv '^\./$' && fail "the package installs outside /usr"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for library in libsdl2-2.0 libsdl2-mixer libepoxy0 libavcodec libavformat libswscale; do
+  for library in libsdl2-2.0 libsdl2-mixer libepoxy0 libegl1 libgl1-mesa-dri libavcodec libavformat libswscale; do
     grep -q "$library" <<<"$depends" || fail "Depends names no $library: $depends"
   done
   echo "package $(basename "$deb"): contents and Depends as expected"

@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 
 #include "draw2d/frame_buffer.h"
+#include "draw2d/frame_target.h"
 #include "support/gl_test_context.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_F(FrameBufferTest, OperationsBeforeCreateFailAndKeepTheWindowBound) {
     EXPECT_FALSE(target.attachColorTexture(GL_TEXTURE_2D, 1, 0));
     GLint binding = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &binding);
-    EXPECT_EQ(binding, 0);
+    EXPECT_EQ(GLuint(binding), frameTarget::framebuffer());
     EXPECT_FALSE(FrameBuffer(0, 16, 0).create());
 }
 

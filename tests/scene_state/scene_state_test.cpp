@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
 #include "math/camera.h"
 #include "scenes/fluted_tunnel.h"
@@ -279,7 +280,7 @@ void expectSceneLeavesWhatTheScenesAfterItNeed(const SceneCase& c) {
     EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
     EXPECT_EQ(glGetHandleARB(GL_PROGRAM_OBJECT_ARB), GLhandleARB(0));
     EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
-    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    EXPECT_EQ(GLuint(integer(GL_FRAMEBUFFER_BINDING_EXT)), frameTarget::framebuffer());
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(viewport[k], viewportFound[k]) << "viewport " << k;

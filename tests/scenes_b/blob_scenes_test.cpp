@@ -89,7 +89,9 @@ int gapBetweenTwoBlobs(bool neighbours) {
     shaderLibrary.useFixed();
     glPopMatrix();
     std::vector<unsigned char> row(800 * 3);
-    glReadBuffer(GL_BACK);
+    GLint drawn = GL_BACK;  // the window's back buffer, or the framebuffer standing in for it
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(GLenum(drawn));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 300, 800, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
     glWindow.endFrame();

@@ -15,9 +15,25 @@ namespace test {
 bool openGlContext() {
     static const bool opened = [] {
         std::string error;
-        if (glWindow.openHeadless("veltrano test", &error)) return true;
-        std::fprintf(stderr, "no GL window: %s\n", error.c_str());
+        if (glWindow.openHeadless({}, &error) == platform::OffscreenResult::Ok) return true;
+        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
         return false;
+    }();
+    return opened;
+}
+
+bool openWindowContext() {
+    static const bool opened = [] {
+        std::string error;
+        if (!platform::ensureDisplay(&error)) {
+            std::fprintf(stderr, "no display: %s\n", error.c_str());
+            return false;
+        }
+        frameState.setVirtualSize();
+        platform::WindowRequest hidden;
+        hidden.hidden = true;
+        hidden.title = "veltrano test";
+        return glWindow.open(hidden, false);
     }();
     return opened;
 }

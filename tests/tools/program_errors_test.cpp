@@ -87,6 +87,55 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         EXPECT_FALSE(fs::exists(dir_ / left)) << left;
 }
 
+// The GL device is chosen with --gpu or, when it is not given, VELTRANO_GPU:
+// a device that does not exist is a usage error that names the devices
+// this machine has (at least the software renderer), before any drawing.
+TEST_F(ProgramErrors, AWrongGpuNamesTheDevicesFound) {
+    struct Case { const char* program; const char* arguments; const char* named; } cases[] = {
+        {RENDER_TOOL, "--gpu 7 --time 5 --out @/x.png", "device 7 does not exist; found 0: "},
+        {RENDER_TOOL, "--gpu fast --time 5 --out @/x.png", "--gpu: 'fast' is not auto, software or a device number"},
+        {"VELTRANO_GPU=7 " RENDER_TOOL, "--time 5 --out @/x.png", "device 7 does not exist; found 0: "},
+        {"VELTRANO_GPU=fast " RENDER_TOOL, "--time 5 --out @/x.png", "VELTRANO_GPU: 'fast' is not auto"},
+        {CAPTURE_TOOL, "@/x.mkv --gpu 99 --size 320x240 --from 0 --to 100", "device 99 does not exist; found 0: "},
+        {MESHVIEW_TOOL, "--gpu 99 SOLDIER0 @/x.png", "device 99 does not exist; found 0: "},
+        {SHADER_VIEWS_TOOL, "--gpu 99 " RUN_DIR " @/views", "device 99 does not exist; found 0: "},
+    };
+    for (const Case& c : cases) {
+        const std::string program = c.program, name = fs::path(program.substr(program.find(' ') + 1)).filename();
+        SCOPED_TRACE(program + " " + c.arguments);
+        EXPECT_EQ(run(c.program, c.arguments), 2);
+        const std::string err = read("err");
+        EXPECT_EQ(err.rfind(name + ": ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        if (std::string(c.named).find("found") != std::string::npos)
+            EXPECT_NE(err.find("(software)"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    for (const char* left : {"x.png", "x.mkv"}) EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+}
+
+// --gpu software, or VELTRANO_GPU=software, draws on the software device
+// at the size asked for, and --verbose names the renderer and the device.
+TEST_F(ProgramErrors, TheSoftwareDeviceDrawsAtTheSizeAskedFor) {
+    struct Case { const char* program; const char* choice; } cases[] = {
+        {"VELTRANO_GPU=7 " RENDER_TOOL, "--gpu software"},  // the option wins over the environment
+        {"VELTRANO_GPU=software " RENDER_TOOL, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.choice);
+        const std::string arguments = std::string(c.choice) + " --time 45000 --size 320x240 --verbose --out @/s.png";
+        ASSERT_EQ(run(c.program, arguments), 0) << read("err");
+        EXPECT_NE(read("err").find("veltrano-render: drawing with "), std::string::npos) << read("err");
+        EXPECT_NE(read("err").find("(software)"), std::string::npos) << read("err");
+        std::ifstream png(dir_ / "s.png", std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 320);  // IHDR width
+        EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 240);  // and height
+        fs::remove(dir_ / "s.png");
+    }
+}
+
 // Every program answers --help and --version alone, on standard output,
 // before anything else it would need (a required argument, a display).
 TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "cli/gpu_choice.h"
 #include "frame_times.h"
 #include "platform/program_folders.h"
 #include "timeline/time_notation.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr cli::SizeLimits kSizes{320, 240, 3840, 2160, "1920x1080"};
 // Names of files, never of a folder of frames.
 const std::vector<std::string> kFileExtensions = {".mp4", ".mkv", ".webm", ".mov", ".avi", ".png", ".wav"};
 constexpr const char* kDefaultPreset = "ultrafast";
@@ -58,7 +58,7 @@ std::string chooseFormat(bool png, const std::string& codec, CaptureOptions* opt
 }
 
 std::string checkPicture(const std::string& size, CaptureOptions* options) {
-    if (std::string reason; !cli::parseSize(size, kSizes, &options->width, &options->height, &reason))
+    if (std::string reason; !cli::parseSize(size, cli::kPictureSizes, &options->width, &options->height, &reason))
         return "--size: " + reason;
     if (options->video == VideoCodec::H264 && (options->width % 2 || options->height % 2))
         return "--size " + size + ": H.264 with 4:2:0 colour needs an even width and height";
@@ -94,7 +94,8 @@ std::string checkSegment(const std::string& text, CaptureOptions* options) {
 // A join takes every setting from its segments; only OUT says what to write.
 std::string checkJoin(const CLI::App& app, CaptureOptions* options) {
     if (!options->join) return options->segmentFiles.empty() ? "" : "more than one OUT: did you mean --join?";
-    for (const char* setting : {"--fps", "--size", "--from", "--to", "--codec", "--crf", "--preset", "--png", "--segment"})
+    for (const char* setting :
+         {"--fps", "--size", "--from", "--to", "--codec", "--crf", "--preset", "--png", "--segment", "--gpu"})
         if (app.count(setting)) return std::string(setting) + " does not go with --join (the segments hold it)";
     if (options->segmentFiles.empty()) return "--join needs the segment files after OUT";
     const std::string extension = lowerExtension(options->out);
@@ -137,6 +138,8 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_flag("--overwrite", options.overwrite, "with --png: replace the frames an earlier capture left in OUT");
     app.add_option("--segment", segment,
                    "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
+    cli::addGpuOption(app, &options.gpu);
+    app.add_flag("--verbose", options.verbose, "say which GL renderer and device draw the frames");
     app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");
     app.add_option("SEGMENT", options.segmentFiles, "with --join: every segment of one capture");
     app.footer(program_folders::kHelpText);

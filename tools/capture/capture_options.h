@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/gpu_choice.h"
 
 enum class VideoCodec { H264, Ffv1, Png };
 enum class AudioCodec { Aac, Flac, Wav };
@@ -28,6 +29,8 @@ struct CaptureOptions {
     int part = 0, parts = 0;      // --segment K/N: part K of N (parts 0: the whole section)
     bool join = false;            // --join: OUT joined from segmentFiles
     std::vector<std::string> segmentFiles;
+    cli::GpuChoice gpu;           // the GL device that draws
+    bool verbose = false;         // say which renderer and device draw
 
     bool segment() const { return parts > 0; }
 };

@@ -41,9 +41,9 @@ SectionFrames sectionFrames(const CaptureOptions& options) {
     return options.segment() ? partOf(whole, options.part, options.parts) : whole;
 }
 
-bool openCaptureEngine(std::string* error) {
+platform::OffscreenResult openCaptureEngine(const cli::GpuChoice& gpu, std::string* error) {
     static OfflineRenderer renderer;
-    return renderer.open(error);
+    return renderer.open(gpu, 0, 0, error);
 }
 
 int64_t captureSection(const CaptureOptions& options, CapturePipeline* pipeline, ProgressLine* progress,

@@ -9,6 +9,7 @@
 
 #include "capture_options.h"
 #include "frame_times.h"
+#include "platform/offscreen_context.h"
 
 class CapturePipeline;
 class ProgressLine;
@@ -17,8 +18,8 @@ class ProgressLine;
 // or, for a segment, its part of them.
 SectionFrames sectionFrames(const CaptureOptions& options);
 
-// Opens the engine headless; false with a reason.
-bool openCaptureEngine(std::string* error);
+// Opens the engine headless on the chosen GL device; on failure the reason.
+platform::OffscreenResult openCaptureEngine(const cli::GpuChoice& gpu, std::string* error);
 
 // Draws the section's frames (after the pre-roll) until the end, a failed
 // pipeline or a stop request (SIGINT, SIGTERM); returns the frames drawn.

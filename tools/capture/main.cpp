@@ -11,7 +11,6 @@
 // capture's file is still closed so that it plays; a segment or a join
 // leaves no file).
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,28 +37,9 @@ namespace {
 
 constexpr char kProgram[] = "veltrano-capture";
 
-CapturePipeline* runningPipeline = nullptr;
-std::string runningSegment;  // a segment must be whole: one cut short is removed
-
 void removeQuietly(const std::string& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
-}
-
-// When the X server goes away mid-capture, the next call into X ends the
-// process through Xlib's fatal-error exit; what was captured is still
-// closed properly (a segment, which must be whole, is dropped).
-void closeCaptureAtExit() {
-    if (!runningPipeline) return;
-    std::string error;
-    const bool written = runningPipeline->finish(&error);
-    runningPipeline = nullptr;
-    if (!runningSegment.empty()) removeQuietly(runningSegment);
-    std::fprintf(stderr, "\n%s: the display went away; %s\n", kProgram,
-                 !runningSegment.empty() ? "no segment written"
-                 : written               ? "the file holds what was captured"
-                                         : error.c_str());
-    std::_Exit(1);
 }
 
 int fail(const std::string& message) {
@@ -123,7 +103,12 @@ int capture(const CaptureOptions& options) {
     if (!options.segment() && !loadSound(&soundtrack, &sound, "the video has no sound")) return 1;
     std::string error;
     data_files::holdDamageReports();
-    if (!openCaptureEngine(&error)) return fail(error);
+    if (const platform::OffscreenResult opened = openCaptureEngine(options.gpu, &error);
+        opened != platform::OffscreenResult::Ok) {
+        fail(error);
+        return platform::exitStatusFor(opened);
+    }
+    if (options.verbose) std::fprintf(stderr, "%s: drawing with %s\n", kProgram, platform::contextDescription().c_str());
     // A damaged data file would make frames that are not the show's.
     if (!data_files::noDamageHeld(kProgram)) return 1;
 
@@ -131,12 +116,8 @@ int capture(const CaptureOptions& options) {
     const MediaTags tags = options.segment() ? segmentLabel(options).tags() : MediaTags{};
     CapturePipeline pipeline;
     if (!pipeline.start(options, sound, frames, &error, tags)) return fail(error);
-    runningPipeline = &pipeline;
-    if (options.segment()) runningSegment = options.out;
-    std::atexit(closeCaptureAtExit);
     ProgressLine progress(frames.count(), "frame");
     const int64_t drawn = captureSection(options, &pipeline, &progress, &error);
-    runningPipeline = nullptr;
     std::string writeError;
     const bool written = pipeline.finish(&writeError);
     progress.finish(drawn);

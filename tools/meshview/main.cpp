@@ -23,6 +23,7 @@
 #include "assets/texture_bank.h"
 #include "assets/texture_pack.h"
 #include "cli/command_line.h"
+#include "cli/gpu_choice.h"
 #include "cli/output_places.h"
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
@@ -40,6 +41,7 @@ struct Options {
     std::string eyeText;
     bool inside = false, list = false;
     float eye[3] = {0, 0, 0};
+    cli::GpuChoice gpu;
 };
 
 // The command line: a mesh name and an output picture, or --list.
@@ -51,6 +53,7 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
     app.add_option("--eye", options->eyeText, "stand inside at X,Y,Z (model units) and look out four ways");
     app.add_option("--models", options->models, "the model pack")->capture_default_str();
     app.add_option("--textures", options->textures, "the texture pack")->capture_default_str();
+    cli::addGpuOption(app, &options->gpu);
     const cli::Outcome parsed = cli::parse(app, args);
     if (!parsed.run()) return parsed;
     if (!options->eyeText.empty()) {
@@ -222,9 +225,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
-    if (!glWindow.openHeadless("veltrano meshview", &error)) {
+    if (const platform::OffscreenResult opened = glWindow.openHeadless(options.gpu, &error);
+        opened != platform::OffscreenResult::Ok) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-        return 1;
+        return platform::exitStatusFor(opened);
     }
     textureBank.reset();
     if (!textures.empty()) textureBank.loadPackBytes(textures.data(), textures.size());

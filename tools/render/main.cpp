@@ -91,10 +91,12 @@ int main(int argc, char** argv) {
     data_files::holdDamageReports();
     OfflineRenderer renderer;
     std::string error;
-    if (!renderer.open(&error)) {
+    if (const platform::OffscreenResult opened = renderer.open(options.gpu, options.width, options.height, &error);
+        opened != platform::OffscreenResult::Ok) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-        return 1;
+        return platform::exitStatusFor(opened);
     }
+    if (options.verbose) std::fprintf(stderr, "%s: drawing with %s\n", kProgram, platform::contextDescription().c_str());
     // A damaged data file would make frames that are not the show's.
     if (!data_files::noDamageHeld(kProgram)) return 1;
     if (options.timings) printTimings();

@@ -5,21 +5,26 @@
 #include "app/main_loop.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
-#include "frame/frame_state.h"
 #include "timeline/gl_window.h"
 
-bool OfflineRenderer::open(std::string* error) {
+platform::OffscreenResult OfflineRenderer::open(const cli::GpuChoice& gpu, int width, int height, std::string* error) {
+    if (const platform::OffscreenResult opened = glWindow.openHeadless(gpu, error, width, height);
+        opened != platform::OffscreenResult::Ok)
+        return opened;
+    start();
+    return platform::OffscreenResult::Ok;
+}
+
+void OfflineRenderer::start() {
     // Offline there is nobody to hear the music; the start-up still plays it,
     // into SDL's silent driver, so it runs exactly as in the show.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     demoClock.setSource(heldTime::source());
-    if (!glWindow.openHeadless("veltrano render", error)) return false;
     glWindow.addBeforeSwap(readFrame, this);
     heldTime::set(0);
     target_ = &loadingFrame_;  // the only frame drawn inside the start-up
     startShowOnce();
     target_ = nullptr;
-    return true;
 }
 
 OfflineRenderer::~OfflineRenderer() { glWindow.removeBeforeSwap(readFrame, this); }
@@ -27,7 +32,8 @@ OfflineRenderer::~OfflineRenderer() { glWindow.removeBeforeSwap(readFrame, this)
 void OfflineRenderer::readFrame(void* user) {
     png::Image* target = static_cast<OfflineRenderer*>(user)->target_;
     if (!target) return;
-    const int w = frameState.width(), h = frameState.height();
+    int w, h;
+    frameTarget::size(&w, &h);
     *target = {w, h, 3, frameTarget::readBackBuffer(w, h)};
 }
 

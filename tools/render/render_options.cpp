@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char kDescription[] =
-    "Renders frames of the show, headless, into 800 x 600 PNG files.\n"
+    "Renders frames of the show, headless, into PNG files (800 x 600 unless --size).\n"
     "  veltrano-render --time TIME --out FILE.png\n"
     "  veltrano-render --from TIME --to TIME (--step MS | --fps N) --out-dir DIR [--overwrite]\n"
     "  veltrano-render --loading-screen --out FILE.png\n"
@@ -91,8 +91,15 @@ cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOpti
     app.add_flag("--overwrite", options->overwrite, "replace the frames an earlier range left in --out-dir");
     app.add_flag("--loading-screen")->description("render the picture shown while the show loads");
     app.add_flag("--timings", options->timings, "print how long each start-up step took");
+    std::string size = "800x600";
+    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
+    cli::addGpuOption(app, &options->gpu);
+    app.add_flag("--verbose", options->verbose, "say which GL renderer and device draw the frames");
     const cli::Outcome parsed = cli::parse(app, args);
-    return parsed.run() ? chooseMode(app, options) : parsed;
+    if (!parsed.run()) return parsed;
+    if (std::string reason; !cli::parseSize(size, cli::kPictureSizes, &options->width, &options->height, &reason))
+        return cli::usageError("--size: " + reason);
+    return chooseMode(app, options);
 }
 
 cli::Outcome prepareRenderOutputs(const RenderOptions& options) {

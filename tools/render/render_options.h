@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/gpu_choice.h"
 #include "frame/frame_grid.h"
 
 struct RenderOptions {
@@ -18,6 +19,9 @@ struct RenderOptions {
     std::string out, outDir;
     bool overwrite = false;          // kRange: replace the frames already in outDir
     bool timings = false;
+    int width = 800, height = 600;   // the picture, 4:3 in the largest centred rectangle
+    cli::GpuChoice gpu;              // the GL device that draws
+    bool verbose = false;            // say which renderer and device draw
 
     // A range's frames, in order: frame i is at from + i * step (or i / fps
     // s after from), every one before `to`.

@@ -22,6 +22,7 @@ constexpr char kProgram[] = "veltrano-shader-views";
 struct Options {
     std::string runDir, outDir;
     bool showAssets = false;
+    cli::GpuChoice gpu;
 };
 
 // The command line, then the folders: the run folder must hold the shader
@@ -29,6 +30,7 @@ struct Options {
 cli::Outcome parseArguments(const std::vector<std::string>& args, Options* options) {
     CLI::App app("Draws every GLSL program of the show into OUT-DIR/<program>.png.", kProgram);
     app.add_flag("--show-assets", options->showAssets, "draw on the show's own textures, not generated stand-ins");
+    cli::addGpuOption(app, &options->gpu);
     app.add_option("RUN-DIR", options->runDir, "the show's run folder (with shaders.cfg)")->required();
     app.add_option("OUT-DIR", options->outDir, "the folder for the pictures (made if missing)")->required();
     const cli::Outcome parsed = cli::parse(app, args);
@@ -54,9 +56,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path outDir = std::filesystem::absolute(options.outDir);
     std::filesystem::current_path(options.runDir);
     std::string error;
-    if (!glWindow.openHeadless("veltrano shader views", &error)) {
+    if (const platform::OffscreenResult opened = glWindow.openHeadless(options.gpu, &error);
+        opened != platform::OffscreenResult::Ok) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-        return 1;
+        return platform::exitStatusFor(opened);
     }
     const bool allLoaded = shaderLibrary.init();
     if (!allLoaded) std::fprintf(stderr, "%s: %s\n", kProgram, shaderLibrary.loadProblem().c_str());
