@@ -1,28 +1,41 @@
 #include "app/info_overlay.h"
 
 #include <epoxy/gl.h>
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
-#include "platform/glut.h"
+#include "draw2d/bitmap_text.h"
 #include "platform/platform.h"
 #include "timeline/scene_windows.h"
 #include "timeline/time_notation.h"
 
 namespace {
 
-constexpr int kLineHeight = 15, kMargin = 8, kCharWidth = 8;  // GLUT_BITMAP_8_BY_13
+const BitmapFont& kFont = bitmap_fonts::sansMono13;
+constexpr int kMargin = 8;
 
-void drawPanel(int lines, int columns) {
-    const int right = kMargin * 2 + columns * kCharWidth;
+// A darker rectangle behind the lines, kMargin wider than them on every side.
+void drawPanel(const std::vector<std::string>& lines) {
+    int width = 0;
+    for (const std::string& line : lines) width = std::max(width, bitmapTextWidth(kFont, line));
+    const int height = int(lines.size() - 1) * kFont.lineHeight + kFont.ascent + kFont.descent;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, 0.6f);
-    glRecti(0, 0, right, kMargin * 2 + lines * kLineHeight);
+    glRecti(0, 0, kMargin * 2 + width, kMargin * 2 + height);
     glDisable(GL_BLEND);
+}
+
+// The text split at '\n'; a '\n' at the end starts an empty last line.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream rows(text);
+    for (std::string row; std::getline(rows, row);) lines.push_back(row);
+    if (lines.empty() || text.back() == '\n') lines.emplace_back();
+    return lines;
 }
 
 // Everything the text changes, pushed and popped around it; the current
@@ -86,14 +99,7 @@ void drawInfoOverlay(const std::string& text) {
     int width, height;
     platform::drawableSize(&width, &height);
     if (width <= 0 || height <= 0) return;
-    platform::initGlutOnce();
-    int lines = 0, columns = 0, column = 0;
-    for (char c : text) {
-        column = c == '\n' ? 0 : column + 1;
-        lines += c == '\n';
-        columns = std::max(columns, column);
-    }
-    ++lines;
+    const std::vector<std::string> lines = linesOf(text);
     SavedState saved;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -104,13 +110,8 @@ void drawInfoOverlay(const std::string& text) {
         glDisable(capability);
     disableEveryTextureUnit();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    drawPanel(lines, columns);
+    drawPanel(lines);
     glColor3ub(255, 255, 255);
-    std::istringstream rows(text);
-    std::string row;
-    for (int y = kMargin + 11; std::getline(rows, row); y += kLineHeight) {
-        glRasterPos2i(kMargin, y);
-        for (char c : row) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawBitmapText(kFont, kMargin, kMargin + kFont.ascent + int(i) * kFont.lineHeight, lines[i]);
 }

@@ -1,10 +1,11 @@
 // The viewer's information overlay: DemoTime, the scene, frames per second
-// and frame time, in GLUT's bitmap font in the window's top-left corner, at
-// the window's own size (also when the show draws at another and is scaled).
+// and frame time, in a monospaced bitmap font in the window's top-left
+// corner, at the window's own size (also when the show draws at another and
+// is scaled).
 // It is drawn over the finished frame and puts back every piece of GL state
 // it touches, so the show's next frame starts from what it left. Not part of
-// the show. Depends on GL, freeglut, the window's size (platform/), the
-// scene windows and the DemoTime notation.
+// the show. Depends on GL, the bitmap text of draw2d/, the window's size
+// (platform/), the scene windows and the DemoTime notation.
 #pragma once
 #include <cstdint>
 #include <string>

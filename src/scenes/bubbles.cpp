@@ -1,11 +1,11 @@
 // Bubbles: two hundred soap bubbles rise in front of a dim backdrop sphere
-// while the camera circles the origin. Each bubble is a GLUT sphere shaded
+// while the camera circles the origin. Each bubble is a solid sphere shaded
 // by "shaders/bubble" (3D noise, the thin-film ramp "FRINGE.BMP", the sky
 // cube map) and added onto the picture; the "T_BUBBLE.BMP" caption strips
 // follow. Every position is a function of the local time and the start-up
 // jitter table, so the scene can start at any time. Depends on the camera,
 // the texture and volume texture banks, the mesh bank, the shader library,
-// GLUT shapes and the caption strips.
+// the solid shapes and the caption strips.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -102,7 +102,7 @@ void drawBubbles(int64_t localTime) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor3ub(255, 255, 255);
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);  // GLUT winds counter-clockwise: the far side remains
+    glFrontFace(GL_CW);  // the sphere winds counter-clockwise: its far side remains
     for (int i = 0; i < kBubbleCount; ++i) drawBubble(localTime, i);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

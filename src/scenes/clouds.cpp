@@ -4,7 +4,7 @@
 // added over it at half brightness. The clouds follow the demo clock, not
 // the local time, so the scene's second window continues where the clock
 // stands. Depends on the camera, the demo clock, the volume texture bank,
-// the shader library, GLUT shapes and the sprite drawer.
+// the shader library, the solid shapes and the sprite drawer.
 #include <epoxy/gl.h>
 
 #include "assets/volume_texture_bank.h"

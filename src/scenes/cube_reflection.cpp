@@ -4,7 +4,7 @@
 // camera turns slowly about the vertical axis; the "T_REFL.BMP" caption
 // strips follow. The 3D noise sits bound on unit 1, unused by the program.
 // Depends on the camera, the texture bank (cube map, binding), the volume
-// texture bank, the shader library, the cube-mapped box, GLUT shapes and
+// texture bank, the shader library, the cube-mapped box, the solid shapes and
 // the caption strips.
 #include <epoxy/gl.h>
 
@@ -44,7 +44,8 @@ void bindSkyAndNoise() {
 
 // One dodecahedron of the lattice at cell (i, j, k): jittered off its grid
 // point, spun about (1, 1, 1) at 50 degrees a second from its own phase,
-// a fifth of GLUT's size. The program reads the object's modelview matrix.
+// a fifth of the dodecahedron's size. The program reads the object's
+// modelview matrix.
 void drawChromeObject(int program, int i, int j, int k, int64_t localTime) {
     glPushMatrix();
     glTranslatef(float(i + 0.2 * std::cos(i + j)), float(j + 0.2 * std::sin(i + k)),

@@ -4,8 +4,8 @@
 // Fourteen seconds cut into eight 1750 ms shots, each with its own slowly
 // sinking camera and black fades at both ends. Depends on the camera, the
 // texture bank, the mesh bank and its draws, the walk-cycle display lists of
-// the start-up, the shader library, GLUT shapes, the sprite drawer and the
-// screen fader.
+// the start-up, the shader library, the solid shapes, the sprite drawer
+// and the screen fader.
 #include <epoxy/gl.h>
 
 #include <cmath>

@@ -8,7 +8,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -322,6 +324,53 @@ TEST_F(ViewerTest, OverlayLeavesTheStateAndTheNextFrameAsTheyWere) {
         EXPECT_FALSE(plain.pixels == withOverlay.pixels) << "the overlay shows at " << time;
         EXPECT_TRUE(plainNext.pixels == nextAfterOverlay.pixels) << "the frame after the overlay at " << time;
     }
+}
+
+// Over a white frame: the panel reaches 8 pixels past the text on every side
+// and darkens what is under it to 40 %; the lines show in white, one under
+// the other, in 8-pixel cells.
+TEST_F(ViewerTest, OverlayShowsItsLinesOnAPanelInTheCorner) {
+    useClock(heldTime::source());
+    playPreRoll(65250);
+    const ScopedBeforeSwap overlay(
+        [](void*) {
+            GLfloat clear[4];
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            drawInfoOverlay("MMMM\nMM");
+        },
+        nullptr);
+    const Picture shown = pictureOf([] { drawFrameAt(65250); });
+    ASSERT_GT(shown.width, 100);
+    const auto isPanel = [&](int x, int y) { return std::abs(shown.at(x, y)[0] - 102) <= 1; };
+    const auto isInk = [&](int x, int y) { return shown.at(x, y)[0] == 255; };
+    int right = 0, bottom = 0;
+    while (isPanel(right, 1)) ++right;
+    while (isPanel(1, bottom)) ++bottom;
+    EXPECT_EQ(right, 8 + 4 * 8 + 8);
+    int inkLeft = right, inkRight = 0, inkTop = bottom, inkBottom = 0, lines = 0;
+    bool inkInRowAbove = false;
+    for (int y = 0; y < bottom; ++y) {
+        std::vector<int> ink;
+        for (int x = 0; x < right; ++x)
+            if (isInk(x, y)) ink.push_back(x);
+        lines += !ink.empty() && !inkInRowAbove;
+        inkInRowAbove = !ink.empty();
+        for (int x : ink) {
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x + 1);
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y + 1);
+            if (lines == 2) EXPECT_LT(x, 8 + 2 * 8) << "the second line is two cells long";
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_GE(inkLeft, 8);
+    EXPECT_GE(inkTop, 8);
+    EXPECT_LE(inkRight, right - 8);
+    EXPECT_LE(inkBottom, bottom - 8);
+    EXPECT_EQ(shown.at(right, 1), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(shown.at(1, bottom), (std::array<int, 3>{255, 255, 255}));
 }
 
 }  // namespace

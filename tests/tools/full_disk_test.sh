@@ -32,6 +32,7 @@ cases=(
   "$run/veltrano-capture @/x.mkv --size 320x240 --from 164800 --to 165000|x.mkv"
   "$tools/meshview/veltrano-meshview SOLDIER0 @/x.png|x.png"
   "$tools/noisevolume/veltrano-noisevolume @/GFX.DAT|GFX.DAT"
+  "$tools/bitmapfont/veltrano-bitmapfont --size 13 --name f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf @/f.cpp|f.cpp"
   "$tools/modelpack/veltrano-modelpack @/models.pak|models.pak"
   "$tools/shaders/veltrano-shaders $source/data/shaders/programs.txt @|shaders.cfg"
 )

@@ -73,6 +73,11 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         {MODELPACK_TOOL, "@/missing/m.pak", 1, "does not exist"},
         {NOISEVOLUME_TOOL, "", 2, "OUTPUT"},
         {NOISEVOLUME_TOOL, "@/missing/GFX.DAT", 1, "does not exist"},
+        {BITMAPFONT_TOOL, "--size 13 --name f @/a-file", 2, "OUT"},
+        {BITMAPFONT_TOOL, "--size 13 --name 9f @/a-file @/x.cpp", 2, "--name: '9f' is not a C++ name"},
+        {BITMAPFONT_TOOL, "--size 200 --name f @/a-file @/x.cpp", 2, "--size"},
+        {BITMAPFONT_TOOL, "--size 13 --name f @/a-file @/missing/x.cpp", 1, "does not exist"},
+        {BITMAPFONT_TOOL, "--size 13 --name f @/a-file @/x.cpp", 1, "cannot read the font "},
     };
     for (const Case& c : cases) {
         const std::string name = fs::path(c.program).filename().string();
@@ -83,7 +88,7 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
         EXPECT_NE(err.find(c.named), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
-    for (const char* left : {"x.png", "x.jpg", "d", "views", "pack", "music.mp3", "t.pak"})
+    for (const char* left : {"x.png", "x.jpg", "d", "views", "pack", "music.mp3", "t.pak", "x.cpp"})
         EXPECT_FALSE(fs::exists(dir_ / left)) << left;
 }
 
@@ -140,8 +145,8 @@ TEST_F(ProgramErrors, TheSoftwareDeviceDrawsAtTheSizeAskedFor) {
 // before anything else it would need (a required argument, a display).
 TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
     for (const char* program : {RENDER_TOOL, SHADER_VIEWS_TOOL, SHADERS_TOOL, MESHVIEW_TOOL, MUSIC_TOOL, BWL_TOOL,
-                                TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL, SHOW, CAPTURE_TOOL, ICON_TOOL,
-                                CAPTURE_OVERHEAD}) {
+                                TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL, BITMAPFONT_TOOL, SHOW, CAPTURE_TOOL,
+                                ICON_TOOL, CAPTURE_OVERHEAD}) {
         const std::string name = fs::path(program).filename().string();
         SCOPED_TRACE(name);
         EXPECT_EQ(run(program, "--help"), 0);

@@ -6,10 +6,10 @@
 // +z, +x, -z and -x, for meshes seen from inside. Back faces are culled with
 // the show's clockwise winding, so a mesh wound the wrong way shows holes.
 // Each quarter is labelled with its view; --list prints the pack's names.
-// Depends on the engine's GL window, mesh bank and texture bank, and png_io.
+// Depends on the engine's GL window, mesh bank, texture bank and bitmap text,
+// and png_io.
 #include <epoxy/gl.h>
 #include <GL/glu.h>
-#include <GL/freeglut.h>
 
 #include <cmath>
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include "cli/command_line.h"
 #include "cli/gpu_choice.h"
 #include "cli/output_places.h"
+#include "draw2d/bitmap_text.h"
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
@@ -107,16 +108,8 @@ std::vector<View> outsideViews(const MeshBounds& b) {
     return views;
 }
 
-// The view's name in the top-left corner of its quarter (GLUT's bitmap font).
+// The view's name in the top-left corner of its quarter.
 void drawLabel(const char* label, int x, int y, int h) {
-    static const bool glutReady = [] {
-        int argc = 1;
-        char name[] = "veltrano-meshview";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        return true;
-    }();
-    (void)glutReady;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -128,8 +121,7 @@ void drawLabel(const char* label, int x, int y, int h) {
     glLoadIdentity();
     glViewport(0, 0, frameState.width(), frameState.height());
     glColor3ub(255, 255, 160);
-    glRasterPos2i(x + 8, y + h - 20);
-    for (const char* c = label; *c; ++c) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *c);
+    drawBitmapText(bitmap_fonts::sans18, x + 8, y + h - 20, label);
     glPopAttrib();
 }
 
