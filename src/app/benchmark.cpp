@@ -11,6 +11,7 @@
 #include "app/show_options.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
+#include "platform/offscreen_context.h"
 #include "platform/platform.h"
 #include "program/output_file.h"
 #include "program/progress_line.h"
@@ -23,8 +24,7 @@ std::string sizeText(int width, int height) { return std::to_string(width) + "x"
 
 BenchmarkRun describeRun(const ShowOptions& options, const BenchmarkGrid& grid) {
     BenchmarkRun run;
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    run.renderer = renderer ? renderer : "unknown";
+    run.renderer = platform::contextDescription();
     int width, height;
     platform::drawableSize(&width, &height);
     run.window = sizeText(width, height);

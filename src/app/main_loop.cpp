@@ -20,6 +20,7 @@
 #include "frame/demo_random.h"
 #include "frame/frame_state.h"
 #include "math/camera.h"
+#include "platform/offscreen_context.h"
 #include "platform/program_folders.h"
 #include "program/stop_request.h"
 #include "timeline/gl_window.h"
@@ -206,6 +207,7 @@ int runShow(const ShowOptions& options) {
     if (!displayExists(options.display)) return 2;
     ScaledTarget scaled;
     if (!openShowWindow(options, &scaled)) return 1;
+    if (options.verbose) std::fprintf(stderr, "veltrano: drawing with %s\n", platform::contextDescription().c_str());
     if (options.benchmark) return runBenchmark(options);
     Viewer viewer;
     viewer.verbose = options.verbose;

@@ -115,7 +115,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
         "--loop", options.loop, "At the end start again from 0 (at --stop: from --start) instead of quitting");
     app.add_flag("--no-music", noMusic, "Show without the soundtrack");
     app.add_flag("--verbose", options.verbose,
-                 "A status line on stderr every second (frames, DemoTime, music position or \"music off\")");
+                 "Which GL renderer and window system draw, then a status line on stderr every second (frames, "
+                 "DemoTime, music position or \"music off\")");
     CLI::Option* benchmarkOption = app.add_flag(
         "--benchmark", options.benchmark,
         "Draw every frame of a 60 fps grid from --start to --stop as fast as they draw, without music; "
