@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "gldraw/vertex_arrays.h"
 #include "platform/glut.h"
 #include "platform/platform.h"
 #include "timeline/scene_windows.h"
@@ -21,7 +22,14 @@ void drawPanel(int lines, int columns) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, 0.6f);
-    glRecti(0, 0, right, kMargin * 2 + lines * kLineHeight);
+    // The corners glRecti would send, drawn as the frame's geometry is.
+    const float bottom = float(kMargin * 2 + lines * kLineHeight);
+    vertexArrays::begin(GL_POLYGON);
+    vertexArrays::vertex(0, 0);
+    vertexArrays::vertex(float(right), 0);
+    vertexArrays::vertex(float(right), bottom);
+    vertexArrays::vertex(0, bottom);
+    vertexArrays::end();
     glDisable(GL_BLEND);
 }
 

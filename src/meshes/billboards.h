@@ -4,8 +4,8 @@
 // caller binds textures and sets blending, depth mask and colour; the
 // quads carry neither colour nor normal. The scrolling variant reads the
 // system tick count through the demo clock's time seam, so the offline
-// renderer can hold it. Depends on GL (multitexture through libepoxy), the demo
-// clock and math/vec.h.
+// renderer can hold it. Depends on GL (multitexture through libepoxy), gldraw's
+// vertex arrays, the demo clock and math/vec.h.
 #pragma once
 #include "math/vec.h"
 
