@@ -11,8 +11,8 @@
 // takes the latest value given of every attribute the pair gives, and end
 // leaves those latest values as GL's current ones (after an array draw
 // they would be undefined), so later draws that rely on them see what
-// immediate mode left. An attribute used at all must be given before the
-// first vertex. Attributes the pair does not give (the colour, always)
+// immediate mode left. An attribute goes with the vertices only when given
+// before the first vertex (one first given later is only left current). Attributes the pair does not give (the colour, always)
 // are GL's current ones. Every client array is off before and after, with
 // client texture unit 0 active. One pair at a time, as glBegin allows.
 // Compiled into a display list, a pair records the vertices immediate mode

@@ -40,23 +40,19 @@ void Billboards::update() {
 void Billboards::draw(float x, float y, float z, float size) {
     Corner quad[4];
     corners(*this, x, y, z, size, quad);
-    vertexArrays::begin(GL_QUADS);
     for (const Corner& c : quad) {
         vertexArrays::texCoord(c.s, c.t);
         vertexArrays::vertex(c.position.x, c.position.y, c.position.z);
     }
-    vertexArrays::end();
 }
 
 void Billboards::drawScrolling(float x, float y, float z, float size) {
     const float scroll = float(demoClock.tickCount() * 0.001);
     Corner quad[4];
     corners(*this, x, y, z, size, quad);
-    vertexArrays::begin(GL_QUADS);
     for (const Corner& c : quad) {
         vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, c.s, c.t);
         vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, c.s, c.t + scroll);
         vertexArrays::vertex(c.position.x, c.position.y, c.position.z);
     }
-    vertexArrays::end();
 }

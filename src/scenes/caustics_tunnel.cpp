@@ -127,9 +127,11 @@ void drawSparkles(int64_t localTime, int title, float sway) {
         const double phase = 0.004 * double(localTime) + scatterPoints[k].z;
         const float w = sparkleBrightness(float(wrapAbove(phase, 4, 8) + 4));
         if (w <= 0) continue;
-        glColor3f(w, w, w);
+        glColor3f(w, w, w);  // outside a pair: the quads carry no colour
         const Vec3& p = mesh.positions[k % vertices];
+        vertexArrays::begin(GL_QUADS);
         billboards.draw(kTitleScale * p.x, kTitleScale * p.y, kTitleScale * p.z, 0.12f);
+        vertexArrays::end();
     }
 }
 
