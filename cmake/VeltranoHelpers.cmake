@@ -9,15 +9,18 @@ function(veltrano_add_subfolders)
   endforeach()
 endfunction()
 
-# veltrano_test(NAME SOURCES a.cpp b.cpp [LIBS x y] [GL])
+# veltrano_test(NAME SOURCES a.cpp b.cpp [LIBS x y] [GL] [TIMEOUT SECONDS])
 # One GoogleTest executable, each test case registered with CTest. GL tests
 # link the support library, which opens an off-screen context (or, for the
 # window's own tests, a hidden window on a private Xvfb when there is no
 # display). Tests run in the run folder, beside the show's data.
-# Every case has a time limit, so a frame loop that never ends fails instead
-# of stalling the run.
+# Every case has a time limit (300 s unless TIMEOUT says otherwise), so a
+# frame loop that never ends fails instead of stalling the run.
 function(veltrano_test name)
-  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE veltrano_engine GTest::gtest_main ${ARG_LIBS})
   if(ARG_GL)
@@ -25,7 +28,7 @@ function(veltrano_test name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${VELTRANO_RUN_DIR} DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # veltrano_benchmark(NAME SOURCES a.cpp [LIBS x y])

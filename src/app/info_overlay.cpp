@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw2d/bitmap_text.h"
+#include "gldraw/vertex_arrays.h"
 #include "platform/platform.h"
 #include "timeline/scene_windows.h"
 #include "timeline/time_notation.h"
@@ -25,7 +26,14 @@ void drawPanel(const std::vector<std::string>& lines) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, 0.6f);
-    glRecti(0, 0, kMargin * 2 + width, kMargin * 2 + height);
+    // The corners glRecti would send, drawn as the frame's geometry is.
+    const float right = float(kMargin * 2 + width), bottom = float(kMargin * 2 + height);
+    vertexArrays::begin(GL_POLYGON);
+    vertexArrays::vertex(0, 0);
+    vertexArrays::vertex(right, 0);
+    vertexArrays::vertex(right, bottom);
+    vertexArrays::vertex(0, bottom);
+    vertexArrays::end();
     glDisable(GL_BLEND);
 }
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "frame/frame_state.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "platform/platform.h"
 
@@ -31,12 +32,12 @@ void drawOverlay(int32_t t, int32_t d, const Overlay& overlay) {
     const GLubyte alpha = GLubyte(overlay.inverted ? 255 - k : k);
     const GLubyte grey = overlay.strengthRgb ? GLubyte(k) : (overlay.white ? 255 : 0);
     glColor4ub(grey, grey, grey, alpha);
-    glBegin(GL_QUADS);
-    glVertex2f(-1, -1);
-    glVertex2f(-1, 1);
-    glVertex2f(1, 1);
-    glVertex2f(1, -1);
-    glEnd();
+    vertexArrays::begin(GL_QUADS);
+    vertexArrays::vertex(-1, -1);
+    vertexArrays::vertex(-1, 1);
+    vertexArrays::vertex(1, 1);
+    vertexArrays::vertex(1, -1);
+    vertexArrays::end();
     glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
     glDisable(GL_BLEND);
     glColor3ub(255, 255, 255);

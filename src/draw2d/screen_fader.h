@@ -2,7 +2,7 @@
 // (fades to and from black, additive and fading white flashes), and the end
 // of the show. Each overlay takes the time since it began and its duration;
 // it draws only for 0 <= t <= d and leaves the resting GL state behind.
-// Depends on GL, the camera (flat projection), the frame state (DemoTime)
+// Depends on GL, gldraw's vertex arrays, the camera (flat projection), the frame state (DemoTime)
 // and platform/ (the close request).
 #pragma once
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "assets/texture_bank.h"
 #include "frame/frame_state.h"
+#include "gldraw/vertex_arrays.h"
 
 SpriteDrawer spriteDrawer;
 
@@ -29,16 +30,16 @@ void SpriteDrawer::draw(int x, int y, int srcLeft, int srcTop, int srcRight, int
     textureBank.bind(textureIndex);
     SpriteQuad q = quadFor(x, y, srcLeft, srcTop, srcRight, srcBottom, textureBank.width(textureIndex),
                            textureBank.height(textureIndex));
-    glBegin(GL_QUADS);
-    glTexCoord2f(q.s0, q.t0);
-    glVertex2f(q.left, q.top);
-    glTexCoord2f(q.s0, q.t1);
-    glVertex2f(q.left, q.bottom);
-    glTexCoord2f(q.s1, q.t1);
-    glVertex2f(q.right, q.bottom);
-    glTexCoord2f(q.s1, q.t0);
-    glVertex2f(q.right, q.top);
-    glEnd();
+    vertexArrays::begin(GL_QUADS);
+    vertexArrays::texCoord(q.s0, q.t0);
+    vertexArrays::vertex(q.left, q.top);
+    vertexArrays::texCoord(q.s0, q.t1);
+    vertexArrays::vertex(q.left, q.bottom);
+    vertexArrays::texCoord(q.s1, q.t1);
+    vertexArrays::vertex(q.right, q.bottom);
+    vertexArrays::texCoord(q.s1, q.t0);
+    vertexArrays::vertex(q.right, q.top);
+    vertexArrays::end();
     textureBank.releaseLayers();
 }
 

@@ -2,7 +2,8 @@
 // quad placed in pixels of the 800 x 600 virtual screen (origin top-left, y
 // down). Callers set the projection (Camera::ortho2D), colour and blending;
 // the drawer only binds the texture and undoes what the bind switched on.
-// Depends on the frame state (virtual size) and the texture bank.
+// Depends on the frame state (virtual size), the texture bank and gldraw's
+// vertex arrays.
 #pragma once
 
 // The quad one draw emits: corners in clip coordinates, texture coordinates

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "frame/demo_clock.h"
+#include "gldraw/vertex_arrays.h"
 #include "meshes/unit_vector.h"
 
 Billboards billboards;
@@ -39,23 +40,19 @@ void Billboards::update() {
 void Billboards::draw(float x, float y, float z, float size) {
     Corner quad[4];
     corners(*this, x, y, z, size, quad);
-    glBegin(GL_QUADS);
     for (const Corner& c : quad) {
-        glTexCoord2f(c.s, c.t);
-        glVertex3f(c.position.x, c.position.y, c.position.z);
+        vertexArrays::texCoord(c.s, c.t);
+        vertexArrays::vertex(c.position.x, c.position.y, c.position.z);
     }
-    glEnd();
 }
 
 void Billboards::drawScrolling(float x, float y, float z, float size) {
     const float scroll = float(demoClock.tickCount() * 0.001);
     Corner quad[4];
     corners(*this, x, y, z, size, quad);
-    glBegin(GL_QUADS);
     for (const Corner& c : quad) {
-        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, c.s, c.t);
-        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, c.s, c.t + scroll);
-        glVertex3f(c.position.x, c.position.y, c.position.z);
+        vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, c.s, c.t);
+        vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, c.s, c.t + scroll);
+        vertexArrays::vertex(c.position.x, c.position.y, c.position.z);
     }
-    glEnd();
 }

@@ -7,7 +7,7 @@
 // no file I/O, so tests and fuzzers drive it directly. Reading the embedded
 // resource and linking range textures to the texture bank sit one step above
 // it (mesh_bank_linking.cpp). Depends on math/vec.h; the draws also on GL,
-// the texture bank, the frame state (the multitexture flag) and the
+// gldraw's vertex arrays, the texture bank, the frame state (the multitexture flag) and the
 // translucent-triangle queue.
 #pragma once
 #include <cstddef>

@@ -1,12 +1,15 @@
 // The mesh bank's draws: one placement (translate, scale, rotations), then
-// the faces range by range, each range with its own texture. Immediate mode
-// for ordinary, three-unit and key-frame draws; vertex arrays for the draw
-// that defers translucent ranges to the GL window's depth-sorted queue.
-// Depends on GL (multitexture through libepoxy), the texture bank and GlWindow.
+// the faces range by range, each range with its own texture. Ordinary,
+// three-unit and key-frame draws send every corner of a range as immediate
+// mode would, through gldraw's vertex arrays; the draw that defers
+// translucent ranges to the GL window's depth-sorted queue indexes the
+// mesh's own arrays. Depends on GL (multitexture through libepoxy), gldraw,
+// the texture bank and GlWindow.
 #include <epoxy/gl.h>
 
 #include "assets/texture_bank.h"
 #include "frame/frame_state.h"
+#include "gldraw/vertex_arrays.h"
 #include "meshes/mesh_bank.h"
 #include "meshes/triangle_queue.h"
 
@@ -58,7 +61,7 @@ void endPlacement(const MeshRecord& mesh, bool whiteAfter) {
     if (mesh.cullBackFaces == 1) glDisable(GL_CULL_FACE);
 }
 
-// How an immediate-mode draw sends each corner.
+// How a corner-by-corner draw sends each corner.
 struct CornerSource {
     const MeshRecord& mesh;
     const MeshRecord* morphTarget;  // null unless the positions are blended
@@ -68,39 +71,40 @@ struct CornerSource {
 
 void emitTexCoord(const CornerSource& source, bool overlayUnit, const float* uv) {
     if (source.threeUnits) {
-        for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, GL_TEXTURE2_ARB}) glMultiTexCoord2fARB(unit, uv[0], uv[1]);
+        for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, GL_TEXTURE2_ARB})
+            vertexArrays::multiTexCoord(unit, uv[0], uv[1]);
     } else if (overlayUnit) {
-        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, uv[0], uv[1]);
-        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, uv[0], uv[1]);
+        vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, uv[0], uv[1]);
+        vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, uv[0], uv[1]);
     } else {
-        glTexCoord2f(uv[0], uv[1]);
+        vertexArrays::texCoord(uv[0], uv[1]);
     }
 }
 
 void emitCorner(const CornerSource& source, bool overlayUnit, int v) {
     emitTexCoord(source, overlayUnit, source.mesh.texCoords[v]);
     const Vec3& n = source.mesh.normals[v];
-    glNormal3f(n.x, n.y, n.z);
+    vertexArrays::normal(n.x, n.y, n.z);
     const Vec3& p = source.mesh.positions[v];
     if (!source.morphTarget) {
-        glVertex3f(p.x, p.y, p.z);
+        vertexArrays::vertex(p.x, p.y, p.z);
         return;
     }
     const Vec3& q = source.morphTarget->positions[v];
     const float s = 1 - source.t;
-    glVertex3f(s * p.x + source.t * q.x, s * p.y + source.t * q.y, s * p.z + source.t * q.z);
+    vertexArrays::vertex(s * p.x + source.t * q.x, s * p.y + source.t * q.y, s * p.z + source.t * q.z);
 }
 
-// Faces start + 1 .. end of one range, bound and enclosed in one glBegin.
+// Faces start + 1 .. end of one range, bound, then drawn in one call.
 void emitRange(const CornerSource& source, int texture, int start, int end) {
     textureBank.bind(texture);
     ensureTexturing();
     const bool overlayUnit = frameState.multitexture != 0;
-    glBegin(GL_TRIANGLES);
+    vertexArrays::begin(GL_TRIANGLES);
     for (int f = start + 1; f <= end; ++f) {
         for (uint16_t corner : source.mesh.faces[f]) emitCorner(source, overlayUnit, corner);
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 // Hands faces start + 1 .. end to the frame's sorted queue, in eye space.
@@ -138,9 +142,9 @@ void setClientOverlay(const MeshRecord& mesh, bool overlay) {
     glTexCoordPointer(2, GL_FLOAT, 0, mesh.texCoords);
 }
 
-// The immediate-mode draws. A key-frame draw of a mesh with several ranges
+// The corner-by-corner draws. A key-frame draw of a mesh with several ranges
 // leaves out its translucent ranges and keeps the caller's colour.
-void drawImmediate(const MeshBank& bank, int index, const Placement& at, const CornerSource& source) {
+void drawCorners(const MeshBank& bank, int index, const Placement& at, const CornerSource& source) {
     const bool morph = source.morphTarget != nullptr;
     const int ranges = bank.rangeCount(index);
     beginPlacement(source.mesh, at, false);
@@ -156,19 +160,19 @@ void drawImmediate(const MeshBank& bank, int index, const Placement& at, const C
 
 void MeshBank::draw(int index, float x, float y, float z, float rotX, float rotY, float rotZ, float scale) {
     if (!valid(index)) return;
-    drawImmediate(*this, index, {x, y, z, rotX, rotY, rotZ, scale}, {records[index], nullptr, 0, false});
+    drawCorners(*this, index, {x, y, z, rotX, rotY, rotZ, scale}, {records[index], nullptr, 0, false});
 }
 
 void MeshBank::drawMultiUnit(int index, float x, float y, float z, float rotX, float rotY, float rotZ,
                              float scale) {
     if (!valid(index)) return;
-    drawImmediate(*this, index, {x, y, z, rotX, rotY, rotZ, scale}, {records[index], nullptr, 0, true});
+    drawCorners(*this, index, {x, y, z, rotX, rotY, rotZ, scale}, {records[index], nullptr, 0, true});
 }
 
 void MeshBank::drawMorph(int first, int second, float x, float y, float z, float rotX, float rotY, float rotZ,
                          float scale, float t) {
     if (!valid(first) || !valid(second)) return;
-    drawImmediate(*this, first, {x, y, z, rotX, rotY, rotZ, scale}, {records[first], &records[second], t, false});
+    drawCorners(*this, first, {x, y, z, rotX, rotY, rotZ, scale}, {records[first], &records[second], t, false});
 }
 
 void MeshBank::drawArrays(int index, float x, float y, float z, float rotX, float rotY, float rotZ, float scale) {

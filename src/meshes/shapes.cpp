@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gldraw/vertex_arrays.h"
 #include "meshes/unit_vector.h"
 
 namespace {
@@ -22,7 +23,7 @@ void pathPoint(float g, float* x, float* y) {
 // One ribbon: 32 quads advancing along z. Stretched, s runs from 0 to 1
 // over the ribbon; tiled, every quad carries the whole texture.
 void emitRibbon(bool tiled) {
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     float g = 0, z = -8.0f, s = 0;
     for (int j = 0; j < kSegments; ++j) {
         g += kAngleStep;
@@ -31,17 +32,17 @@ void emitRibbon(bool tiled) {
         pathPoint(g, &x1, &y1);
         pathPoint(g + kAngleStep, &x2, &y2);
         const float s0 = tiled ? 0 : s, s1 = tiled ? 1 : s + 0.03125f;
-        glTexCoord2f(s0, 0);
-        glVertex3f(x1, y1, z - 0.3f);
-        glTexCoord2f(s0, 1);
-        glVertex3f(x1, y1, z + 0.3f);
-        glTexCoord2f(s1, 1);
-        glVertex3f(x2, y2, z + 0.3f + 0.25f);
-        glTexCoord2f(s1, 0);
-        glVertex3f(x2, y2, z - 0.3f + 0.25f);
+        vertexArrays::texCoord(s0, 0);
+        vertexArrays::vertex(x1, y1, z - 0.3f);
+        vertexArrays::texCoord(s0, 1);
+        vertexArrays::vertex(x1, y1, z + 0.3f);
+        vertexArrays::texCoord(s1, 1);
+        vertexArrays::vertex(x2, y2, z + 0.3f + 0.25f);
+        vertexArrays::texCoord(s1, 0);
+        vertexArrays::vertex(x2, y2, z - 0.3f + 0.25f);
         s += 0.03125f;
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 void emitRibbons(int64_t time, bool tiled) {
@@ -62,19 +63,19 @@ void drawTangentQuad(Vec3 origin, Vec3 edgeU, Vec3 edgeV) {
     const Vec3 normal = unitOr(edgeU.cross(edgeV), {0, 0, 1});
     const Vec3 far = origin.plus(edgeU).plus(edgeV);
     const Vec3 alongU = origin.plus(edgeU), alongV = origin.plus(edgeV);
-    glBegin(GL_QUADS);
-    glNormal3f(normal.x, normal.y, normal.z);
-    glMultiTexCoord3f(GL_TEXTURE1, 1, 0, 0);
-    glMultiTexCoord3f(GL_TEXTURE2, 0, 1, 0);
-    glTexCoord2f(0, 0);
-    glVertex3f(origin.x, origin.y, origin.z);
-    glTexCoord2f(2, 0);
-    glVertex3f(alongU.x, alongU.y, alongU.z);
-    glTexCoord2f(2, 2);
-    glVertex3f(far.x, far.y, far.z);
-    glTexCoord2f(0, 2);
-    glVertex3f(alongV.x, alongV.y, alongV.z);
-    glEnd();
+    vertexArrays::begin(GL_QUADS);
+    vertexArrays::normal(normal.x, normal.y, normal.z);
+    vertexArrays::multiTexCoord(GL_TEXTURE1, 1, 0, 0);
+    vertexArrays::multiTexCoord(GL_TEXTURE2, 0, 1, 0);
+    vertexArrays::texCoord(0, 0);
+    vertexArrays::vertex(origin.x, origin.y, origin.z);
+    vertexArrays::texCoord(2, 0);
+    vertexArrays::vertex(alongU.x, alongU.y, alongU.z);
+    vertexArrays::texCoord(2, 2);
+    vertexArrays::vertex(far.x, far.y, far.z);
+    vertexArrays::texCoord(0, 2);
+    vertexArrays::vertex(alongV.x, alongV.y, alongV.z);
+    vertexArrays::end();
 }
 
 namespace {
@@ -100,15 +101,15 @@ void drawCubeMappedBox(float halfX, float halfY, float halfZ, unsigned cubeTextu
     glEnable(GL_TEXTURE_CUBE_MAP);
     glPushMatrix();
     if (pushBack == 1) glTranslatef(0, 0, -2);
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (const BoxFace& face : kBoxFaces) {
-        glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
+        vertexArrays::normal(face.normal[0], face.normal[1], face.normal[2]);
         for (const auto& sign : face.corners) {
             const float x = sign[0] * halfX, y = sign[1] * halfY, z = sign[2] * halfZ;
-            glTexCoord3f(x, y, z);
-            glVertex3f(x, y, z);
+            vertexArrays::texCoord(x, y, z);
+            vertexArrays::vertex(x, y, z);
         }
     }
-    glEnd();
+    vertexArrays::end();
     glPopMatrix();
 }

@@ -1,8 +1,9 @@
-// Procedural shapes several scenes share, emitted in immediate mode into the
-// caller's GL state (matrices, textures, blending): a bundle of fifty
-// ribbons wound along a figure of eight, a quad with a fixed tangent frame
-// for bump-mapping shaders, and an open box textured with a cube map.
-// Stateless. Depends on GL (multitexture through libepoxy) and math/vec.h.
+// Procedural shapes several scenes share, drawn vertex by vertex (through
+// gldraw's vertex arrays) into the caller's GL state (matrices, textures,
+// blending): a bundle of fifty ribbons wound along a figure of eight, a quad
+// with a fixed tangent frame for bump-mapping shaders, and an open box
+// textured with a cube map. Stateless. Depends on GL (multitexture through
+// libepoxy), gldraw and math/vec.h.
 #pragma once
 #include <cstdint>
 

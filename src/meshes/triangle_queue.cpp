@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assets/texture_bank.h"
+#include "gldraw/vertex_arrays.h"
 
 TriangleQueue triangleQueue;
 
@@ -32,19 +33,19 @@ void TriangleQueue::drawSortedTriangles() {
                      [this](int l, int r) { return triangles_[l].distance > triangles_[r].distance; });
     glLoadIdentity();
     int lastTexture = -1;
-    glBegin(GL_TRIANGLES);
+    vertexArrays::begin(GL_TRIANGLES);
     for (int k = 0; k < triangleCount_; ++k) {
         const int i = order_[k];
         if (triangleTextures_[i] != lastTexture) {
-            glEnd();
+            vertexArrays::end();
             textureBank.bind(triangleTextures_[i]);
-            glBegin(GL_TRIANGLES);
+            vertexArrays::begin(GL_TRIANGLES);
             lastTexture = triangleTextures_[i];
         }
         for (const float* v : {triangles_[i].a, triangles_[i].b, triangles_[i].c}) {
-            glTexCoord2f(v[3], v[4]);
-            glVertex3f(v[0], v[1], v[2]);
+            vertexArrays::texCoord(v[3], v[4]);
+            vertexArrays::vertex(v[0], v[1], v[2]);
         }
     }
-    glEnd();
+    vertexArrays::end();
 }

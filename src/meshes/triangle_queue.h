@@ -3,7 +3,7 @@
 // coordinates, with their texture); the frame's end draws them all at once,
 // farthest first, after everything else (GlWindow::endFrame). At most
 // kTriangleCapacity a frame; the frame's start empties the queue. Depends on
-// GL and the texture bank (binding).
+// GL, gldraw's vertex arrays and the texture bank (binding).
 #pragma once
 
 struct SortedTriangle {

@@ -3,14 +3,15 @@
 // of additive striped ribbons and the title mesh "KORVINE", re-textured
 // with the current caustics frame and swaying, with sparkles that flash
 // briefly on the title's vertices. Depends on the camera, the texture bank,
-// the mesh bank, the ribbons, the billboards and the start-up's scatter
-// points.
+// the mesh bank, the ribbons, the billboards, gldraw's vertex arrays and the
+// start-up's scatter points.
 #include <epoxy/gl.h>
 
 #include <cmath>
 
 #include "assets/texture_bank.h"
 #include "frame/random_tables.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"
@@ -40,16 +41,16 @@ void placeTunnelCamera(int64_t t) {
 }
 
 void tubeCorner(float s, float t, double angle, float y) {
-    glMultiTexCoord2fARB(GL_TEXTURE0_ARB, s, t);
-    glMultiTexCoord2fARB(GL_TEXTURE1_ARB, s, t);
-    glVertex3f(float(kTubeRadius * std::cos(angle)), y, float(kTubeRadius * std::sin(angle)));
+    vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, s, t);
+    vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, s, t);
+    vertexArrays::vertex(float(kTubeRadius * std::cos(angle)), y, float(kTubeRadius * std::sin(angle)));
 }
 
 // A tube of radius 2 from y = -12 to 6; the texture slides along the axis
 // at 0.3 texture lengths a second.
 void drawTube(int64_t localTime) {
     const float slide = 0.0003f * float(localTime);
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (int i = 0; i < kTubeSegments; ++i) {
         const double a0 = kTwoPi * i / kTubeSegments, a1 = kTwoPi * (i + 1) / kTubeSegments;
         const float sa = i / 4.0f, sb = (i + 1) / 4.0f;
@@ -62,7 +63,7 @@ void drawTube(int64_t localTime) {
             tubeCorner(sa, tb, a0, yb);
         }
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 // Caustics on unit 0 modulated by fur on unit 1; no depth writes.
@@ -126,9 +127,11 @@ void drawSparkles(int64_t localTime, int title, float sway) {
         const double phase = 0.004 * double(localTime) + scatterPoints[k].z;
         const float w = sparkleBrightness(float(wrapAbove(phase, 4, 8) + 4));
         if (w <= 0) continue;
-        glColor3f(w, w, w);
+        glColor3f(w, w, w);  // outside a pair: the quads carry no colour
         const Vec3& p = mesh.positions[k % vertices];
+        vertexArrays::begin(GL_QUADS);
         billboards.draw(kTitleScale * p.x, kTitleScale * p.y, kTitleScale * p.z, 0.12f);
+        vertexArrays::end();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/texture_bank.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 
 namespace {
@@ -35,15 +36,15 @@ void bindTunnelTextures() {
 void emitCorner(int i, int j, float w) {
     const float s = float(i) / 16;
     const float t = float(j) / 4;
-    glMultiTexCoord2fARB(GL_TEXTURE0_ARB, s, w - t);
-    glMultiTexCoord2fARB(GL_TEXTURE1_ARB, s, -t - w);
+    vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, s, w - t);
+    vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, s, -t - w);
     const float angle = kTwoPi * float(i) / kSegments;
     const float radius = flutedTunnelRadius(i);
-    glVertex3f(radius * std::cos(angle), radius * std::sin(angle), float(j + kFirstRing) * kRingLength);
+    vertexArrays::vertex(radius * std::cos(angle), radius * std::sin(angle), float(j + kFirstRing) * kRingLength);
 }
 
 void emitTube(float w) {
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (int i = 0; i < kSegments; ++i) {
         for (int j = 0; j < kRings; ++j) {
             emitCorner(i, j, w);
@@ -52,7 +53,7 @@ void emitTube(float w) {
             emitCorner(i, j + 1, w);
         }
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // grid added together with a dark red tint, and the "T_LAVA.BMP" caption
 // strips run over it. Leaves the viewport on the window, unit 0 active and
 // the fixed pipeline current. Depends on the GL window, demo clock, camera,
-// texture and volume banks, shader library, mesh bank, render target and
-// caption strips.
+// texture and volume banks, shader library, mesh bank, render target,
+// caption strips and gldraw's vertex arrays.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/scenes.h"
@@ -53,17 +54,17 @@ void placeSwayingCamera(int64_t localTime) {
 // Through both units for the shader, through unit 0 alone for the caustics.
 void emitFloor(float y, bool bothUnits) {
     static const float kCorners[4][4] = {{0, 0, -4, -4}, {0, 6, -4, 4}, {6, 6, 4, 4}, {6, 0, 4, -4}};
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (const float* c : kCorners) {
         if (bothUnits) {
-            glMultiTexCoord2fARB(GL_TEXTURE0_ARB, c[0], c[1]);
-            glMultiTexCoord2fARB(GL_TEXTURE1_ARB, c[0], c[1]);
+            vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, c[0], c[1]);
+            vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, c[0], c[1]);
         } else {
-            glTexCoord2f(c[0], c[1]);
+            vertexArrays::texCoord(c[0], c[1]);
         }
-        glVertex3f(c[2], y, c[3]);
+        vertexArrays::vertex(c[2], y, c[3]);
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 void drawLava(float time) {
@@ -135,14 +136,14 @@ void emitWarpGrid(int k, float time) {
         for (int j = 0; j < kGridCells; ++j) {
             const float y0 = warped(j, phase, sine), y1 = warped(j + 1, phase, sine);
             const float t0 = float(j) / kGridCells, t1 = float(j + 1) / kGridCells;
-            glTexCoord2f(s0, t0);
-            glVertex2f(x0, y0);
-            glTexCoord2f(s0, t1);
-            glVertex2f(x0, y1);
-            glTexCoord2f(s1, t1);
-            glVertex2f(x1, y1);
-            glTexCoord2f(s1, t0);
-            glVertex2f(x1, y0);
+            vertexArrays::texCoord(s0, t0);
+            vertexArrays::vertex(x0, y0);
+            vertexArrays::texCoord(s0, t1);
+            vertexArrays::vertex(x0, y1);
+            vertexArrays::texCoord(s1, t1);
+            vertexArrays::vertex(x1, y1);
+            vertexArrays::texCoord(s1, t0);
+            vertexArrays::vertex(x1, y0);
         }
     }
 }
@@ -157,9 +158,9 @@ void drawRippledPicture(float time) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (int k = 1; k <= 2; ++k) emitWarpGrid(k, time);
-    glEnd();
+    vertexArrays::end();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glPopMatrix();

@@ -6,6 +6,7 @@
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"
@@ -45,13 +46,13 @@ void OldFilm::end(int64_t demoTime) {
     glColor3ub(255, 255, 255);
     static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     static const float texCoords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, GL_TEXTURE2_ARB})
-            glMultiTexCoord2fARB(unit, texCoords[i][0], texCoords[i][1]);
-        glVertex2f(corners[i][0], corners[i][1]);
+            vertexArrays::multiTexCoord(unit, texCoords[i][0], texCoords[i][1]);
+        vertexArrays::vertex(corners[i][0], corners[i][1]);
     }
-    glEnd();
+    vertexArrays::end();
     shaderLibrary.useFixed();
     textureBank.dropUnits1And2();
 }

@@ -5,7 +5,8 @@
 // scroll over it. No camera is set: the off-screen pass uses the projection
 // in force, the flat one this scene left on its previous frame. Depends on
 // the GL window, the camera, the texture bank, the ribbon shapes and
-// bundles, the render target and the caption strips.
+// bundles, the render target, the caption strips and gldraw's vertex
+// arrays.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "assets/texture_bank.h"
 #include "draw2d/frame_buffer.h"
 #include "draw2d/frame_target.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "meshes/shapes.h"
 #include "scenes/ribbon_bundles.h"
@@ -71,16 +73,16 @@ void drawGlow() {
         const float size = 1 + kGlowGrowth * float(i);
         glPushMatrix();
         glScalef(size, size, size);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(-1, -1);
-        glTexCoord2f(0, 1);
-        glVertex2f(-1, 1);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, 1);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, -1);
-        glEnd();
+        vertexArrays::begin(GL_QUADS);
+        vertexArrays::texCoord(0, 0);
+        vertexArrays::vertex(-1, -1);
+        vertexArrays::texCoord(0, 1);
+        vertexArrays::vertex(-1, 1);
+        vertexArrays::texCoord(1, 1);
+        vertexArrays::vertex(1, 1);
+        vertexArrays::texCoord(1, 0);
+        vertexArrays::vertex(1, -1);
+        vertexArrays::end();
         glPopMatrix();
     }
     glDisable(GL_BLEND);

@@ -4,8 +4,8 @@
 // through four pictures. A cube of star sprites with a drifting cloud layer
 // twinkles around it while the camera orbits, shaking during the first
 // second when asked. The "T_HAZI.BMP" captions scroll over the picture.
-// Depends on the camera, the texture bank, the mesh bank, the billboards,
-// the start-up's jitter table, the camera shake, the caustics frames and
+// Depends on the camera, the texture bank, the mesh bank, the billboards
+// (one vertex-array draw), the start-up's jitter table, the camera shake, the caustics frames and
 // the caption strips.
 #include <epoxy/gl.h>
 
@@ -13,6 +13,7 @@
 
 #include "assets/texture_bank.h"
 #include "frame/random_tables.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"
@@ -62,7 +63,9 @@ void drawStarCloud() {
     glColor3ub(192, 192, 255);
     textureBank.bindOnUnitNamed(0, GL_MODULATE, "STAR.BMP");
     textureBank.bindOnUnitNamed(1, GL_MODULATE, "CLOUD.BMP");
+    vertexArrays::begin(GL_QUADS);
     for (const Vec3& p : jitterVectors) billboards.drawScrolling(p.x, p.y, p.z, 0.1f);
+    vertexArrays::end();
     textureBank.dropUnit1();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -4,8 +4,8 @@
 // Fourteen seconds cut into eight 1750 ms shots, each with its own slowly
 // sinking camera and black fades at both ends. Depends on the camera, the
 // texture bank, the mesh bank and its draws, the walk-cycle display lists of
-// the start-up, the shader library, the solid shapes, the sprite drawer
-// and the screen fader.
+// the start-up, the shader library, the solid shapes, the sprite drawer,
+// the screen fader and gldraw's vertex arrays.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "assets/texture_bank.h"
 #include "draw2d/screen_fader.h"
 #include "draw2d/sprite_drawer.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/glut_shapes.h"
@@ -110,16 +111,16 @@ void drawFlyers(int flyer, int shot, float t) {
 // One quad at the soldiers' feet, the texture repeated 12 times each way.
 void drawGrass() {
     textureBank.bind(textureBank.find("GRASS.BWL"));
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-6, -0.17f, -6);
-    glTexCoord2f(0, 12);
-    glVertex3f(-6, -0.17f, 6);
-    glTexCoord2f(12, 12);
-    glVertex3f(6, -0.17f, 6);
-    glTexCoord2f(12, 0);
-    glVertex3f(6, -0.17f, -6);
-    glEnd();
+    vertexArrays::begin(GL_QUADS);
+    vertexArrays::texCoord(0, 0);
+    vertexArrays::vertex(-6, -0.17f, -6);
+    vertexArrays::texCoord(0, 12);
+    vertexArrays::vertex(-6, -0.17f, 6);
+    vertexArrays::texCoord(12, 12);
+    vertexArrays::vertex(6, -0.17f, 6);
+    vertexArrays::texCoord(12, 0);
+    vertexArrays::vertex(6, -0.17f, -6);
+    vertexArrays::end();
 }
 
 // A dark dome seen from inside through a 135 degree lens, drawn behind

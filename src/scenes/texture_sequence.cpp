@@ -1,7 +1,8 @@
 // The third scene of the opening: two pre-rendered image sequences cut into
 // 2000 ms and then 1000 ms shots, some mirrored, with black fades at every
 // cut and a caption over the middle section. Depends on the camera, the
-// texture bank, the sprite drawer and the screen fader.
+// texture bank, the sprite drawer, the screen fader and gldraw's vertex
+// arrays.
 #include "scenes/texture_sequence.h"
 
 #include <epoxy/gl.h>
@@ -9,6 +10,7 @@
 #include "assets/texture_bank.h"
 #include "draw2d/screen_fader.h"
 #include "draw2d/sprite_drawer.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "scenes/scenes.h"
 
@@ -19,16 +21,16 @@ constexpr int kFrameMs = 50;
 
 // The whole screen with the image's t axis running downwards.
 void drawScreenQuad(float u0, float u1) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, 1);
-    glVertex2f(-1, -1);
-    glTexCoord2f(u0, 0);
-    glVertex2f(-1, 1);
-    glTexCoord2f(u1, 0);
-    glVertex2f(1, 1);
-    glTexCoord2f(u1, 1);
-    glVertex2f(1, -1);
-    glEnd();
+    vertexArrays::begin(GL_QUADS);
+    vertexArrays::texCoord(u0, 1);
+    vertexArrays::vertex(-1, -1);
+    vertexArrays::texCoord(u0, 0);
+    vertexArrays::vertex(-1, 1);
+    vertexArrays::texCoord(u1, 0);
+    vertexArrays::vertex(1, 1);
+    vertexArrays::texCoord(u1, 1);
+    vertexArrays::vertex(1, -1);
+    vertexArrays::end();
 }
 
 // One shot: runs while start < t <= end and plays firstName from t - offset.

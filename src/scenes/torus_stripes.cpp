@@ -5,7 +5,8 @@
 // "MEX.BMP". The tori and caustics follow the frame's DemoTime, the stripes
 // the local time, so the recap continues the tori where the clock stands.
 // Depends on the camera, the texture bank, the sprite drawer, the
-// billboards, the start-up's scatter points and its torus display list.
+// billboards (one vertex-array draw), the start-up's scatter points and its
+// torus display list.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "draw2d/sprite_drawer.h"
 #include "frame/frame_state.h"
 #include "frame/random_tables.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "meshes/billboards.h"
 #include "scenes/caustics_frames.h"
@@ -101,10 +103,12 @@ void drawStars() {
     billboards.update();
     glColor3ub(255, 255, 192);
     textureBank.bind(textureBank.find("STAR2.BMP"));
+    vertexArrays::begin(GL_QUADS);
     for (int k = 0; k < kStarCount; ++k) {
         const Vec3& p = scatterPoints[k];
         billboards.draw(5 * p.x, 20 * p.y, 5 * p.z, 1);
     }
+    vertexArrays::end();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

@@ -1,7 +1,10 @@
 // A capture in segments, as a cluster makes it: each part drawn by its own
 // process (as on its own machine) and joined by another. Lossless parts
-// whose first frames fall inside a camera-shake second and right after one
-// join into exactly the film one process captures (pictures and sound);
+// join into exactly the film one process captures (pictures and sound),
+// wherever they are cut: inside a camera-shake second and right after one,
+// where the pre-roll must carry the random sequence, and in the ribbon
+// glow, where immediate-mode draws once came out a level apart with what
+// the process had drawn before;
 // H.264 parts with reordered frames join into an .mp4 of the same frames,
 // times and sound. A segment killed mid-way leaves nothing behind, and a
 // join refuses every set of files that would not make the same film.
@@ -65,7 +68,7 @@ void expectSameTimesAndSound(const DecodedMedia& joined, const DecodedMedia& who
                                              << " captured whole";
 }
 
-TEST(SegmentJoinTest, LosslessPartsStartingInAndAfterEachShakeSecondJoinIntoTheWholeCapture) {
+TEST(SegmentJoinTest, LosslessPartsJoinIntoTheWholeCaptureWhereverTheyAreCut) {
     const struct {
         const char* name;
         const char* section;
@@ -77,6 +80,11 @@ TEST(SegmentJoinTest, LosslessPartsStartingInAndAfterEachShakeSecondJoinIntoTheW
         // 20 frames from 143300 ms; parts from 143300, 143550 and 143800 ms
         // (the pool shaking, after the mesh's 59 draws) and 144050 ms.
         {"shake-2", " --fps 20 --from 143300 --to 144300", 4},
+        // 30 frames of the ribbon glow from 129000 ms; parts from 129000,
+        // 129333 and 129666 ms.
+        {"ribbon-glow", " --fps 30 --from 129000 --to 130000", 3},
+        // 30 frames from 136000 ms; parts from 136000, 136166 and 136333 ms.
+        {"136333", " --fps 60 --from 136000 --to 136500", 3},
     };
     for (const auto& split : splits) {
         const std::string folder = folderFor(split.name), options = std::string(kSmall) + split.section;

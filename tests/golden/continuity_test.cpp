@@ -2,23 +2,29 @@
 // pre-roll, against the same frames drawn alone. A frame drawn on its own is
 // preceded only by the short pre-roll, while in the running show everything
 // before it has drawn; state one scene leaves and the next relies on (GL
-// state, camera planes, the random sequence) would make the two differ.
-// Seeking in the show, rendering one frame and capturing a section rely on
-// them agreeing. Checked three ways:
+// state, camera planes, the random sequence) would make the two differ, and
+// so would anything the GL driver keeps from draw to draw. Seeking in the
+// show, rendering one frame and capturing a section rely on them agreeing.
+// Checked four ways, bit for bit wherever both frames are drawn here:
 //  - each golden frame of the played show against its reviewed reference (a
-//    frame veltrano-render drew alone), by the golden frames' measures;
+//    frame veltrano-render drew alone, perhaps on another machine), by the
+//    golden frames' measures;
 //  - at every cut, the state the show carries (a table, read back from GL,
 //    the camera and the random sequence) after the pre-roll against the
-//    played show's;
-//  - at every cut, the frame after the pre-roll against the played one.
-// And a jump: each golden frame drawn right after a frame of another scene,
-// half the show away, against its reference, so state that scene leaves
-// (the depth test, fog, texture matrices ...) cannot reach the frame.
+//    played show's, and the frame after the pre-roll against the played one;
+//  - frames drawn in a scrambled order, each after a frame half the show
+//    away (so state that scene leaves, the depth test, fog, texture
+//    matrices, cannot reach it), against the played show's;
+//  - some of them drawn by veltrano-render in a process of their own,
+//    against the played show's.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -30,6 +36,7 @@
 #include "frame/demo_random.h"
 #include "golden_compare.h"
 #include "math/camera.h"
+#include "support/scratch_folder.h"
 #include "support/show_renderer.h"
 #include "timeline/schedule.h"
 
@@ -90,13 +97,54 @@ std::set<int64_t> cuts() {
     return times;
 }
 
-TEST(ShowFromTheStart, GoldenFramesCarriedStateAndCutsMatchTheFramesDrawnAlone) {
+// Frames of the ribbon glow, where immediate-mode draws once came out a
+// level apart with the driver's history, the show's first frame, and frames
+// of the scenes on either side of the golden ones.
+const int64_t kScrambled[] = {180000, 20000, 136333, 126000, 0, 129500};
+
+// Bit for bit; says how many colour values differ and by how much at most.
+void expectSamePicture(const png::Image& actual, const png::Image& expected, const std::string& what) {
+    ASSERT_EQ(actual.pixels.size(), expected.pixels.size()) << what;
+    size_t differing = 0;
+    int largest = 0;
+    for (size_t i = 0; i < actual.pixels.size(); ++i) {
+        const int difference = std::abs(int(actual.pixels[i]) - int(expected.pixels[i]));
+        differing += difference != 0;
+        largest = std::max(largest, difference);
+    }
+    EXPECT_EQ(differing, 0u) << what << ": colour values that differ from the played show's (by up to " << largest
+                             << " levels)";
+}
+
+// The order: each golden frame after one half the show away, then the
+// scrambled times.
+std::vector<int64_t> scrambledOrder(const std::set<int64_t>& golden) {
+    const std::vector<int64_t> times(golden.begin(), golden.end());
+    std::vector<int64_t> order;
+    for (size_t i = 0; i < times.size(); ++i) order.insert(order.end(), {times[(i + times.size() / 2) % times.size()], times[i]});
+    order.insert(order.end(), std::begin(kScrambled), std::end(kScrambled));
+    return order;
+}
+
+png::Image renderedInAProcessOfItsOwn(int64_t time, const std::filesystem::path& folder) {
+    const std::string path = (folder / ("frame-" + std::to_string(time) + ".png")).string();
+    const std::string command =
+        std::string("\"") + RENDER_TOOL + "\" --time " + std::to_string(time) + " --out \"" + path + "\" 2>/dev/null";
+    png::Image frame;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(png::read(path, &frame)) << path;
+    return frame;
+}
+
+TEST(ShowFromTheStart, FramesDrawnAloneInAnyOrderOrProcessAreThePlayedShowsAndGoldenFramesTheirReferences) {
     const std::set<int64_t> golden = goldenTimes();
     const std::set<int64_t> cutTimes = cuts();
     ASSERT_FALSE(golden.empty());
     ASSERT_EQ(cutTimes.size(), 28u);
-    std::set<int64_t> times = golden;
-    times.insert(cutTimes.begin(), cutTimes.end());
+    std::set<int64_t> kept = golden;
+    kept.insert(cutTimes.begin(), cutTimes.end());
+    kept.insert(std::begin(kScrambled), std::end(kScrambled));
+    std::set<int64_t> times = kept;
     for (int64_t t = 0; t <= *cutTimes.rbegin(); t += kStep) times.insert(t);
 
     OfflineRenderer& renderer = showRenderer();
@@ -104,16 +152,15 @@ TEST(ShowFromTheStart, GoldenFramesCarriedStateAndCutsMatchTheFramesDrawnAlone) 
     std::map<int64_t, png::Image> playedFrame;
     for (int64_t t : times) {
         if (cutTimes.count(t)) playedState[t] = readCarriedState();
-        if (!golden.count(t) && !cutTimes.count(t)) {
+        if (!kept.count(t)) {
             drawFrameAt(t);
             continue;
         }
-        const png::Image frame = renderer.renderFrame(t);
-        if (cutTimes.count(t)) playedFrame[t] = frame;
+        playedFrame[t] = renderer.renderFrame(t);
         if (!golden.count(t)) continue;
         png::Image reference;
         ASSERT_TRUE(png::read(GOLDEN_DIR "/reference/frame-" + std::to_string(t) + ".png", &reference));
-        const golden::Comparison result = golden::compare(frame, reference);
+        const golden::Comparison result = golden::compare(playedFrame[t], reference);
         EXPECT_TRUE(result.matches()) << "the golden frame at " << t << " ms in the played show: " << result.summary();
     }
 
@@ -125,26 +172,19 @@ TEST(ShowFromTheStart, GoldenFramesCarriedStateAndCutsMatchTheFramesDrawnAlone) 
         for (size_t i = 0; i < state.size(); ++i)
             EXPECT_EQ(state[i], playedState[*cut][i]) << "the " << kCarried[i].name << " the pre-roll leaves at the cut at "
                                                       << *cut << " ms";
-        const golden::Comparison result = golden::compare(renderer.renderFrame(*cut), playedFrame[*cut]);
-        EXPECT_TRUE(result.matches()) << "the frame at the cut at " << *cut << " ms after the pre-roll: " << result.summary();
+        expectSamePicture(renderer.renderFrame(*cut), playedFrame[*cut],
+                          "the frame at the cut at " + std::to_string(*cut) + " ms after the pre-roll");
     }
-}
 
-TEST(ShowFromTheStart, AGoldenFrameAfterAJumpFromAnotherSceneIsItsReference) {
-    const std::set<int64_t> times = goldenTimes();
-    const std::vector<int64_t> golden(times.begin(), times.end());
-    ASSERT_FALSE(golden.empty());
-    OfflineRenderer& renderer = showRenderer();
-    for (size_t i = 0; i < golden.size(); ++i) {
-        const int64_t from = golden[(i + golden.size() / 2) % golden.size()], to = golden[i];
-        drawFrameAt(from);
-        playPreRoll(to);
-        png::Image reference;
-        ASSERT_TRUE(png::read(GOLDEN_DIR "/reference/frame-" + std::to_string(to) + ".png", &reference));
-        const golden::Comparison result = golden::compare(renderer.renderFrame(to), reference);
-        EXPECT_TRUE(result.matches()) << "the golden frame at " << to << " ms after a jump from " << from
-                                      << " ms: " << result.summary();
+    for (int64_t t : scrambledOrder(golden)) {
+        playPreRoll(t, kPlayedGrid);
+        expectSamePicture(renderer.renderFrame(t), playedFrame[t], "the frame at " + std::to_string(t) + " ms drawn out of order");
     }
+
+    const test::ScratchFolder folder("continuity");
+    for (int64_t t : kScrambled)
+        expectSamePicture(renderedInAProcessOfItsOwn(t, folder.path()), playedFrame[t],
+                          "the frame at " + std::to_string(t) + " ms drawn by veltrano-render alone");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
+#include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
 #include "scenes/glut_shapes.h"
 
@@ -36,15 +37,15 @@ void resetTextureUnits() {
 
 // Every vertex carries its coordinate on units 0-2, as the multi-unit mesh draw sends it.
 void emitVertex(float s, float t, float nx, float ny, float nz, float x, float y, float z) {
-    for (int unit = 0; unit < 3; ++unit) glMultiTexCoord2fARB(GL_TEXTURE0_ARB + unit, s, t);
-    glNormal3f(nx, ny, nz);
-    glVertex3f(x, y, z);
+    for (int unit = 0; unit < 3; ++unit) vertexArrays::multiTexCoord(GL_TEXTURE0_ARB + unit, s, t);
+    vertexArrays::normal(nx, ny, nz);
+    vertexArrays::vertex(x, y, z);
 }
 
 // A textured sphere of radius 1 like the pack's SPHERE meshes.
 void drawTexturedSphere() {
     constexpr int kSlices = 32, kStacks = 20;
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (int j = 0; j < kStacks; ++j)
         for (int i = 0; i < kSlices; ++i)
             for (auto [di, dj] : {std::pair{0, 0}, {0, 1}, {1, 1}, {1, 0}}) {
@@ -53,7 +54,7 @@ void drawTexturedSphere() {
                 const float x = std::sin(b) * std::cos(a), y = std::cos(b), z = std::sin(b) * std::sin(a);
                 emitVertex(s * 2, t, x, y, z, x, y, z);
             }
-    glEnd();
+    vertexArrays::end();
 }
 
 // A body of radius 0.3 covered with spikes reaching out to 0.5, like HEDGEHOG.
@@ -64,7 +65,7 @@ void drawSpikyBall() {
     glPopMatrix();
     constexpr int kSpikes = 400, kSides = 6;
     const float golden = kPi * (3 - std::sqrt(5.0f));
-    glBegin(GL_TRIANGLES);
+    vertexArrays::begin(GL_TRIANGLES);
     for (int k = 0; k < kSpikes; ++k) {
         const float y = 1 - 2 * (k + 0.5f) / kSpikes, ring = std::sqrt(1 - y * y), a = golden * k;
         const float d[3] = {ring * std::cos(a), y, ring * std::sin(a)};
@@ -86,7 +87,7 @@ void drawSpikyBall() {
             emitVertex(s, t + 0.1f, d[0], d[1], d[2], d[0] * 0.5f, d[1] * 0.5f, d[2] * 0.5f);
         }
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 // Translate, scale, then rotate about x, y, z: the mesh bank's placement.
@@ -110,14 +111,15 @@ void drawOldFilm(ShaderLibrary& library, int program, const ViewTextures& textur
     library.setUniform1i(program, "blipTex", 2);
     library.setUniform1f(program, "time", 12345 * 0.001f);
     glColor3ub(255, 255, 255);
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const float coords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
-        for (int unit = 0; unit < 3; ++unit) glMultiTexCoord2fARB(GL_TEXTURE0_ARB + unit, coords[i][0], coords[i][1]);
-        glVertex2f(corners[i][0], corners[i][1]);
+        for (int unit = 0; unit < 3; ++unit)
+            vertexArrays::multiTexCoord(GL_TEXTURE0_ARB + unit, coords[i][0], coords[i][1]);
+        vertexArrays::vertex(corners[i][0], corners[i][1]);
     }
-    glEnd();
+    vertexArrays::end();
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -164,16 +166,16 @@ void drawWaterSurface(ShaderLibrary& library, int program, const ViewTextures& t
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     // An 8 x 8 quad in the plane z = -1 with normal +z, tangent and binormal on units 1 and 2.
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glMultiTexCoord3fARB(GL_TEXTURE1_ARB, 1, 0, 0);
-    glMultiTexCoord3fARB(GL_TEXTURE2_ARB, 0, 1, 0);
+    vertexArrays::begin(GL_QUADS);
+    vertexArrays::normal(0, 0, 1);
+    vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, 1, 0, 0);
+    vertexArrays::multiTexCoord(GL_TEXTURE2_ARB, 0, 1, 0);
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : corners) {
-        glTexCoord2f(2 * c[0], 2 * c[1]);
-        glVertex3f(-4 + 8 * c[0], -4 + 8 * c[1], -1);
+        vertexArrays::texCoord(2 * c[0], 2 * c[1]);
+        vertexArrays::vertex(-4 + 8 * c[0], -4 + 8 * c[1], -1);
     }
-    glEnd();
+    vertexArrays::end();
     glDisable(GL_BLEND);
 }
 
@@ -197,14 +199,14 @@ void drawBumpTunnel(ShaderLibrary& library, int program, const ViewTextures& tex
     const float w = 0.0005f * localTime;
     auto corner = [w](int i, int j) {
         const float a = 2 * kPi * i / 64, r = 0.8f + 0.15f * std::sin(2 * kPi * i / 8);
-        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, i / 16.0f, w - j / 4.0f);
-        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, i / 16.0f, -j / 4.0f - w);
-        glVertex3f(r * std::cos(a), r * std::sin(a), (j - 16) * 0.5f);
+        vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, i / 16.0f, w - j / 4.0f);
+        vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, i / 16.0f, -j / 4.0f - w);
+        vertexArrays::vertex(r * std::cos(a), r * std::sin(a), (j - 16) * 0.5f);
     };
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 40; ++j) corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1);
-    glEnd();
+    vertexArrays::end();
 }
 
 void drawLava(ShaderLibrary& library, int program, const ViewTextures& textures) {
@@ -220,15 +222,15 @@ void drawLava(ShaderLibrary& library, int program, const ViewTextures& textures)
     library.setUniform1f(program, "time", 62000 * 0.01f);
     library.setUniform1i(program, "noiseMap", 0);
     library.setUniform1i(program, "fireMap", 1);
-    glBegin(GL_QUADS);
+    vertexArrays::begin(GL_QUADS);
     const float corners[4][2] = {{-4, -4}, {-4, 4}, {4, 4}, {4, -4}};
     for (const auto& c : corners) {
         const float s = c[0] > 0 ? 6 : 0, t = c[1] > 0 ? 6 : 0;
-        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, s, t);
-        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, s, t);
-        glVertex3f(c[0], -1, c[1]);
+        vertexArrays::multiTexCoord(GL_TEXTURE0_ARB, s, t);
+        vertexArrays::multiTexCoord(GL_TEXTURE1_ARB, s, t);
+        vertexArrays::vertex(c[0], -1, c[1]);
     }
-    glEnd();
+    vertexArrays::end();
 }
 
 // The blob scene's camera and its four centres at animation time a.

@@ -4,7 +4,7 @@
 // replaced by generated stand-ins of the same kind (view_textures.h and
 // simple procedural spheres and a hedgehog). Used by veltrano-shader-views
 // (one PNG per program) and by the tests. Depends on the engine (camera,
-// GL window, shader library, solid shapes) and GL.
+// GL window, shader library, solid shapes, vertex arrays) and GL.
 #pragma once
 #include <string>
 #include <vector>
