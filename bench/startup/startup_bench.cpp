@@ -25,6 +25,8 @@
 #include "assets/texture_bank.h"
 #include "offline_renderer.h"
 #include "platform/platform.h"
+#include "platform/program_folders.h"
+#include "program/diagnostics.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ void printSpeedUp(int cores) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    diagnostics::setProgramName("startup_bench");
     // Runs of different thread counts take turns, so a change in the shared
     // machine's load falls on all of them alike.
     std::vector<char*> arguments(argv, argv + argc);
@@ -117,13 +120,14 @@ int main(int argc, char** argv) {
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (chdir(VELTRANO_RUN_DIR) != 0) {
-        std::fprintf(stderr, "startup_bench: cannot enter %s\n", VELTRANO_RUN_DIR);
+        diagnostics::print("cannot enter %s", VELTRANO_RUN_DIR);
         return 1;
     }
+    program_folders::settleLogFolder();
     // One display for every child, started before the runs are timed.
     std::string error;
     if (!platform::ensureDisplay(&error)) {
-        std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         return 1;
     }
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));

@@ -26,6 +26,7 @@ extern "C" {
 #include "capture_pipeline.h"
 #include "capture_session.h"
 #include "cli/output_places.h"
+#include "program/diagnostics.h"
 #include "program/progress_line.h"
 #include "program/stop_request.h"
 #include "segment_file.h"
@@ -55,15 +56,15 @@ void closeCaptureAtExit() {
     const bool written = runningPipeline->finish(&error);
     runningPipeline = nullptr;
     if (!runningSegment.empty()) removeQuietly(runningSegment);
-    std::fprintf(stderr, "\n%s: the display went away; %s\n", kProgram,
-                 !runningSegment.empty() ? "no segment written"
-                 : written               ? "the file holds what was captured"
-                                         : error.c_str());
+    std::fputc('\n', stderr);  // ends the progress line
+    diagnostics::print("the display went away; %s", !runningSegment.empty() ? "no segment written"
+                                                    : written               ? "the file holds what was captured"
+                                                                            : error.c_str());
     std::_Exit(1);
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    diagnostics::print("%s", message.c_str());
     return 1;
 }
 
@@ -84,7 +85,7 @@ std::string outputHolds(const CaptureOptions& options, int64_t drawn) {
 }
 
 int interrupted(const std::string& what) {
-    std::fprintf(stderr, "%s: interrupted by %s; %s\n", kProgram, stop_request::signalName(), what.c_str());
+    diagnostics::print("interrupted by %s; %s", stop_request::signalName(), what.c_str());
     return stop_request::exitStatus();
 }
 
@@ -98,7 +99,7 @@ bool loadSound(Soundtrack* soundtrack, const Soundtrack** sound, const char* wit
         return false;
     }
     *sound = load == SoundtrackLoad::kLoaded ? soundtrack : nullptr;
-    if (!*sound) std::fprintf(stderr, "%s: warning: %s; %s\n", kProgram, error.c_str(), without);
+    if (!*sound) diagnostics::print("warning: %s; %s", error.c_str(), without);
     return true;
 }
 
@@ -112,8 +113,7 @@ int join(const CaptureOptions& options) {
     const bool joined = joinSegments(options, options.out, sound, &error);
     if (stop_request::requested()) return interrupted("nothing joined");
     if (!joined) return fail(error);
-    std::fprintf(stderr, "%s: joined %zu segments into %s\n", kProgram, options.segmentFiles.size(),
-                 options.out.c_str());
+    diagnostics::print("joined %zu segments into %s", options.segmentFiles.size(), options.out.c_str());
     return 0;
 }
 
@@ -125,7 +125,7 @@ int capture(const CaptureOptions& options) {
     data_files::holdDamageReports();
     if (!openCaptureEngine(&error)) return fail(error);
     // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld(kProgram)) return 1;
+    if (!data_files::noDamageHeld()) return 1;
 
     const SectionFrames frames = sectionFrames(options);
     const MediaTags tags = options.segment() ? segmentLabel(options).tags() : MediaTags{};
@@ -154,14 +154,15 @@ int capture(const CaptureOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kBetweenSteps);
     CaptureOptions options;
     cli::Outcome outcome = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
     if (outcome.run()) {
         if (const std::string problem = prepareOutputPlace(options); !problem.empty())
             outcome = cli::failure("OUT: " + problem);
     }
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     // Paths are the caller's; the program then works in its data folder.
     options.out = fs::absolute(options.out).lexically_normal().string();
     if (options.out.size() > 1 && options.out.back() == '/') options.out.pop_back();
