@@ -12,6 +12,7 @@ namespace data_files {
 namespace {
 
 std::set<std::string> reportedMissing;
+std::set<std::string> toldAbsent;  // by the program's own line
 std::vector<std::string> damageLines;
 bool damageHeld = false;
 
@@ -43,6 +44,7 @@ void reportMissing(std::span<const char* const> names) {
         std::error_code error;
         if (std::filesystem::exists(name, error) || error) continue;
         reportedMissing.insert(normalised(name));
+        if (toldAbsent.count(normalised(name)) != 0) continue;
         missing += std::string(missing.empty() ? "" : ", ") + name;
     }
     if (missing.empty()) return;
@@ -51,6 +53,11 @@ void reportMissing(std::span<const char* const> names) {
 
 void reportProblem(const std::string& file, const std::string& line) {
     if (!file.empty() && reportedMissing.count(normalised(file)) != 0) return;
+    diagnostics::print("%s", line.c_str());
+}
+
+void reportAbsent(const std::string& file, const std::string& line) {
+    toldAbsent.insert(normalised(file));
     diagnostics::print("%s", line.c_str());
 }
 

@@ -21,6 +21,11 @@ void reportMissing(std::span<const char* const> names);
 // names the same file.
 void reportProblem(const std::string& file, const std::string& line);
 
+// For a program that tells of a missing data file in a line of its own,
+// saying what its absence means there (the capture's silent video): prints
+// `line`, and the line of missing files leaves `file` out from then on.
+void reportAbsent(const std::string& file, const std::string& line);
+
 // A data file that is there but cannot be used as it is (cut short,
 // damaged, failing): one line naming the file and what is wrong. The show
 // prints it at once and plays on as well as it can; a program that holds

@@ -99,7 +99,7 @@ bool loadSound(Soundtrack* soundtrack, const Soundtrack** sound, const char* wit
         return false;
     }
     *sound = load == SoundtrackLoad::kLoaded ? soundtrack : nullptr;
-    if (!*sound) diagnostics::print("warning: %s; %s", error.c_str(), without);
+    if (!*sound) data_files::reportAbsent("music.mp3", "warning: " + error + "; " + without);
     return true;
 }
 
