@@ -121,7 +121,8 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_option("--fps", options.fps, "frames per second")->check(cli::wholeNumber(1, 240))->capture_default_str();
     app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
     const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
-    app.add_option("--from", options.from, "first DemoTime (included): milliseconds, m:ss.mmm or a scene name")
+    app.add_option("--from", options.from,
+                   "first DemoTime (included): milliseconds, m:ss.mmm, a scene name or NAME+TIME")
         ->type_name("TIME")
         ->transform(showTime);
     CLI::Option* to = app.add_option("--to", options.to, "DemoTime the section ends at, not included (default: the "
