@@ -94,6 +94,7 @@ std::string checkSegment(const std::string& text, CaptureOptions* options) {
 // A join takes every setting from its segments; only OUT says what to write.
 std::string checkJoin(const CLI::App& app, CaptureOptions* options) {
     if (!options->join) return options->segmentFiles.empty() ? "" : "more than one OUT: did you mean --join?";
+    if (options->check) return "--check applies to a capture or a segment, not to --join";
     for (const char* setting : {"--fps", "--size", "--from", "--to", "--codec", "--crf", "--preset", "--png", "--segment"})
         if (app.count(setting)) return std::string(setting) + " does not go with --join (the segments hold it)";
     if (options->segmentFiles.empty()) return "--join needs the segment files after OUT";
@@ -140,6 +141,9 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
                    "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
     app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");
     app.add_option("SEGMENT", options.segmentFiles, "with --join: every segment of one capture");
+    app.add_flag("--check", options.check,
+                 "check every argument and OUT's place as a capture would, then exit 0 (or as it would fail) "
+                 "without drawing or writing anything");
     app.footer(program_folders::kHelpText);
     const cli::Outcome outcome = cli::parse(app, arguments);
     if (!outcome.run()) return outcome;

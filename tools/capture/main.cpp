@@ -6,6 +6,7 @@
 //   veltrano-capture FOLDER --png [--overwrite] ...
 //   veltrano-capture OUT.mkv --segment K/N [the options of the whole capture]
 //   veltrano-capture --join OUT.mkv|OUT.mp4 SEGMENT...
+//   veltrano-capture --check OUT ... (the arguments checked, nothing drawn: 0 when a capture would start)
 // Exit status: 0 done, 1 failed (nothing left half-written), 2 bad
 // arguments, 128 + the signal when SIGINT or SIGTERM stopped it (a
 // capture's file is still closed so that it plays; a segment or a join
@@ -69,8 +70,11 @@ int fail(const std::string& message) {
 }
 
 // The output's folder must exist; a PNG sequence's own folder is made, and
-// an earlier sequence there refused or, with --overwrite, removed.
+// an earlier sequence there refused or, with --overwrite, removed (--check
+// only looks).
 std::string prepareOutputPlace(const CaptureOptions& options) {
+    if (options.video == VideoCodec::Png && options.check)
+        return cli::frameFolderProblem(options.out, options.overwrite);
     if (options.video == VideoCodec::Png)
         return cli::prepareFrameFolder(options.out, options.overwrite, {"soundtrack.wav"});
     return cli::fileOutputProblem(options.out);
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
             outcome = cli::failure("OUT: " + problem);
     }
     if (!outcome.run()) return cli::finish(outcome);
+    if (options.check) return 0;
     // Paths are the caller's; the program then works in its data folder.
     options.out = fs::absolute(options.out).lexically_normal().string();
     if (options.out.size() > 1 && options.out.back() == '/') options.out.pop_back();
