@@ -32,6 +32,8 @@ extern "C" {
 #include "capture_options.h"
 #include "capture_pipeline.h"
 #include "capture_session.h"
+#include "platform/program_folders.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 #include "soundtrack.h"
 
@@ -81,13 +83,13 @@ Run measure(const CaptureOptions& options, const Soundtrack* soundtrack, bool ca
     std::string error;
     CapturePipeline pipeline;
     if (capture && !pipeline.start(options, soundtrack, sectionFrames(options), &error)) {
-        std::fprintf(stderr, "capture_overhead: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         std::exit(1);
     }
     const Clock::time_point start = Clock::now();
     const double cpuStart = cpuSeconds(), drawingStart = drawingCpuSeconds();
     const int64_t frames = captureSection(options, capture ? &pipeline : nullptr, nullptr, &error);
-    if (capture && !pipeline.finish(&error)) std::fprintf(stderr, "capture_overhead: %s\n", error.c_str());
+    if (capture && !pipeline.finish(&error)) diagnostics::print("%s", error.c_str());
     return {frames, std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpuStart,
             drawingCpuSeconds() - drawingStart};
 }
@@ -131,10 +133,11 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Settings* sett
 
 int main(int argc, char** argv) {
     constexpr char kProgram[] = "capture_overhead";
-    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kBetweenSteps);
     Settings settings;
     const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &settings);
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     const std::string out = "/tmp/capture_overhead-" + std::to_string(getpid()) + ".mp4";
     // Every capture's arguments are checked before the minutes of measuring.
     std::vector<CaptureOptions> runs;
@@ -143,15 +146,16 @@ int main(int argc, char** argv) {
         arguments.insert(arguments.end(), settings.encoder.begin(), settings.encoder.end());
         CaptureOptions options;
         const cli::Outcome parsed = parseCaptureCommandLine(arguments, &options);
-        if (!parsed.run()) return cli::finish(kProgram, parsed);
+        if (!parsed.run()) return cli::finish(parsed);
         runs.push_back(options);
     }
-    if (chdir(VELTRANO_RUN_DIR) != 0) return cli::finish(kProgram, cli::failure("cannot enter " VELTRANO_RUN_DIR));
+    if (chdir(VELTRANO_RUN_DIR) != 0) return cli::finish(cli::failure("cannot enter " VELTRANO_RUN_DIR));
+    program_folders::settleLogFolder();
     av_log_set_level(AV_LOG_QUIET);
     Soundtrack soundtrack;
     std::string error;
     if (loadSoundtrack("music.mp3", &soundtrack, &error) != SoundtrackLoad::kLoaded || openCaptureEngine({}, &error) != platform::OffscreenResult::Ok)
-        return cli::finish(kProgram, cli::failure(error));
+        return cli::finish(cli::failure(error));
     std::string described;
     for (const std::string& setting : settings.encoder) described += " " + setting;
     std::printf("section %s-%s ms at 60 fps, .mp4 with default settings%s\n", settings.from.c_str(),
@@ -171,7 +175,6 @@ int main(int argc, char** argv) {
     }
     std::remove(out.c_str());
     if (!stop_request::requested()) return 0;
-    std::fprintf(stderr, "%s: interrupted by %s; the sizes above were measured\n", kProgram,
-                 stop_request::signalName());
+    diagnostics::print("interrupted by %s; the sizes above were measured", stop_request::signalName());
     return stop_request::exitStatus();
 }

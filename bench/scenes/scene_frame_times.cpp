@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "offline_renderer.h"
+#include "platform/program_folders.h"
+#include "program/diagnostics.h"
 
 namespace {
 
@@ -88,15 +90,17 @@ void sceneFrameTime(benchmark::State& state, const SceneWindow& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    diagnostics::setProgramName("scene_frame_times");
     benchmark::Initialize(&argc, argv);
     // The show's data files live in the run folder.
     if (chdir(VELTRANO_RUN_DIR) != 0) {
-        std::fprintf(stderr, "scene_frame_times: cannot enter %s\n", VELTRANO_RUN_DIR);
+        diagnostics::print("cannot enter %s", VELTRANO_RUN_DIR);
         return 1;
     }
+    program_folders::settleLogFolder();
     std::string error;
     if (renderer.open({}, 0, 0, &error) != platform::OffscreenResult::Ok) {
-        std::fprintf(stderr, "scene_frame_times: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         return 1;
     }
     for (const SceneWindow& scene : kScenes)

@@ -25,6 +25,8 @@
 #include "assets/texture_bank.h"
 #include "offline_renderer.h"
 #include "platform/offscreen_context.h"
+#include "platform/program_folders.h"
+#include "program/diagnostics.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ void printSpeedUp(int cores) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    diagnostics::setProgramName("startup_bench");
     // Runs of different thread counts take turns, so a change in the shared
     // machine's load falls on all of them alike.
     std::vector<char*> arguments(argv, argv + argc);
@@ -117,9 +120,10 @@ int main(int argc, char** argv) {
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (chdir(VELTRANO_RUN_DIR) != 0) {
-        std::fprintf(stderr, "startup_bench: cannot enter %s\n", VELTRANO_RUN_DIR);
+        diagnostics::print("cannot enter %s", VELTRANO_RUN_DIR);
         return 1;
     }
+    program_folders::settleLogFolder();
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));
     // 0: the GL thread decodes every payload itself, as a single thread.
     benchmark::internal::Benchmark* runs = benchmark::RegisterBenchmark("startup", startup);

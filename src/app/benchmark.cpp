@@ -13,6 +13,7 @@
 #include "frame/demo_clock.h"
 #include "platform/offscreen_context.h"
 #include "platform/platform.h"
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "program/progress_line.h"
 #include "program/stop_request.h"
@@ -82,11 +83,11 @@ int runBenchmark(const ShowOptions& options) {
     int status = stop_request::exitStatus();
     std::string error;
     if (!options.report.empty() && !writeReport(run, options.report, &error)) {
-        std::fprintf(stderr, "veltrano: --report: %s\n", error.c_str());
+        diagnostics::print("--report: %s", error.c_str());
         status = 1;
     }
     if (!options.plot.empty() && !writeBenchmarkPlot(run, options.plot, &error)) {
-        std::fprintf(stderr, "veltrano: --plot: %s\n", error.c_str());
+        diagnostics::print("--plot: %s", error.c_str());
         status = 1;
     }
     return status;

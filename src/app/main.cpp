@@ -5,17 +5,19 @@
 
 #include "app/main_loop.h"
 #include "app/show_options.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 
 int main(int argc, char** argv) {
     constexpr char kProgram[] = "veltrano";
-    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kBetweenSteps);
     ShowOptions options;
     const cli::Outcome outcome = parseCommandLine(cli::arguments(argc, argv), &options);
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     // Output paths are the caller's; the show then works in its own folder.
     for (std::string* path : {&options.report, &options.plot})
         if (!path->empty()) *path = std::filesystem::absolute(*path).string();
-    if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
+    if (!enterProgramFolder()) diagnostics::print("cannot enter the program's folder");
     return runShow(options);
 }

@@ -22,6 +22,7 @@
 #include "math/camera.h"
 #include "platform/offscreen_context.h"
 #include "platform/program_folders.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 #include "timeline/gl_window.h"
 #include "timeline/random_draws.h"
@@ -133,9 +134,9 @@ struct Viewer {
     // with nothing drawn.
     void report(double now) {
         if (!verbose || !glWindow.loaded || now < nextReportMs) return;
-        std::fprintf(stderr, "veltrano: frame %lld DemoTime %lld (%s) %s%s\n", static_cast<long long>(frames),
-                     static_cast<long long>(frameState.frameTime), formatDemoTime(frameState.frameTime).c_str(),
-                     musicText().c_str(), transport.paused() ? " paused" : "");
+        diagnostics::print("frame %lld DemoTime %lld (%s) %s%s", static_cast<long long>(frames),
+                           static_cast<long long>(frameState.frameTime), formatDemoTime(frameState.frameTime).c_str(),
+                           musicText().c_str(), transport.paused() ? " paused" : "");
         nextReportMs = now + 1000;
     }
 };
@@ -156,22 +157,22 @@ bool displayExists(int display) {
     if (display == 0) return true;  // the show's own case: any failure is the window's to report
     const int count = platform::displayCount();
     if (count == 0 || display < count) return true;  // no display at all: opening the window says so
-    std::fprintf(stderr, "veltrano: --display %d: there %s %d display%s (0 to %d)\n", display, count == 1 ? "is" : "are",
-                 count, count == 1 ? "" : "s", count - 1);
+    diagnostics::print("--display %d: there %s %d display%s (0 to %d)", display, count == 1 ? "is" : "are", count,
+                       count == 1 ? "" : "s", count - 1);
     return false;
 }
 
 void warnWithoutMultisampling(int wanted, int samples) {
     if (wanted > 0 && samples < wanted)
-        std::fprintf(stderr, "veltrano: --msaa %d: no such visual here; drawing with %d samples\n", wanted, samples);
+        diagnostics::print("--msaa %d: no such visual here; drawing with %d samples", wanted, samples);
 }
 
 // 0 after Escape or a close; after SIGINT or SIGTERM, a line that says
 // where the show was and 128 + the signal.
 int stoppedBySignal() {
     if (!stop_request::requested()) return 0;
-    std::fprintf(stderr, "veltrano: stopped by %s at DemoTime %s\n", stop_request::signalName(),
-                 formatDemoTime(frameState.frameTime).c_str());
+    diagnostics::print("stopped by %s at DemoTime %s", stop_request::signalName(),
+                       formatDemoTime(frameState.frameTime).c_str());
     return stop_request::exitStatus();
 }
 
@@ -185,8 +186,7 @@ bool openShowWindow(const ShowOptions& options, ScaledTarget* scaled) {
     }
     std::string error;
     if (!scaled->create(options.renderWidth, options.renderHeight, options.msaa, &error)) {
-        std::fprintf(stderr, "veltrano: --render-size %dx%d: %s\n", options.renderWidth, options.renderHeight,
-                     error.c_str());
+        diagnostics::print("--render-size %dx%d: %s", options.renderWidth, options.renderHeight, error.c_str());
         glWindow.destroy();
         return false;
     }
@@ -207,7 +207,7 @@ int runShow(const ShowOptions& options) {
     if (!displayExists(options.display)) return 2;
     ScaledTarget scaled;
     if (!openShowWindow(options, &scaled)) return 1;
-    if (options.verbose) std::fprintf(stderr, "veltrano: drawing with %s\n", platform::contextDescription().c_str());
+    if (options.verbose) diagnostics::print("drawing with %s", platform::contextDescription().c_str());
     if (options.benchmark) return runBenchmark(options);
     Viewer viewer;
     viewer.verbose = options.verbose;

@@ -104,7 +104,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
                    "without a GPU); native (the default) draws at the window's size")
         ->type_name("WxH|native")
         ->check(sizeInto(&options.renderWidth, &options.renderHeight, "800x600", true));
-    app.add_option("--start", options.start, "Start at a DemoTime: milliseconds, m:ss.mmm or a scene name")
+    app.add_option("--start", options.start,
+                   "Start at a DemoTime: milliseconds, m:ss.mmm, a scene name or NAME+TIME (into the scene)")
         ->type_name("TIME")
         ->transform(cli::parsedNumber(parseDemoTime));
     app.add_option("--stop", options.stop, "End when DemoTime reaches TIME (default: the end of the show)")

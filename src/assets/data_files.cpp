@@ -1,17 +1,18 @@
 #include "assets/data_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <vector>
 
 #include "platform/program_folders.h"
+#include "program/diagnostics.h"
 
 namespace data_files {
 namespace {
 
 std::set<std::string> reportedMissing;
+std::set<std::string> toldAbsent;  // by the program's own line
 std::vector<std::string> damageLines;
 bool damageHeld = false;
 
@@ -43,26 +44,32 @@ void reportMissing(std::span<const char* const> names) {
         std::error_code error;
         if (std::filesystem::exists(name, error) || error) continue;
         reportedMissing.insert(normalised(name));
+        if (toldAbsent.count(normalised(name)) != 0) continue;
         missing += std::string(missing.empty() ? "" : ", ") + name;
     }
     if (missing.empty()) return;
-    std::fprintf(stderr, "data files not found %s: %s\n", placesLookedAt().c_str(), missing.c_str());
+    diagnostics::print("data files not found %s: %s", placesLookedAt().c_str(), missing.c_str());
 }
 
 void reportProblem(const std::string& file, const std::string& line) {
     if (!file.empty() && reportedMissing.count(normalised(file)) != 0) return;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    diagnostics::print("%s", line.c_str());
+}
+
+void reportAbsent(const std::string& file, const std::string& line) {
+    toldAbsent.insert(normalised(file));
+    diagnostics::print("%s", line.c_str());
 }
 
 void reportDamage(const std::string& line) {
     damageLines.push_back(line);
-    if (!damageHeld) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!damageHeld) diagnostics::print("%s", line.c_str());
 }
 
 void holdDamageReports() { damageHeld = true; }
 
-bool noDamageHeld(const char* program) {
-    for (const std::string& line : damageLines) std::fprintf(stderr, "%s: %s; nothing was written\n", program, line.c_str());
+bool noDamageHeld() {
+    for (const std::string& line : damageLines) diagnostics::print("%s; nothing was written", line.c_str());
     return damageLines.empty();
 }
 

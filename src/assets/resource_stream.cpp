@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "assets/embedded_resources.h"
+#include "program/diagnostics.h"
 
 ResourceStream resourceStream;
 
@@ -27,7 +28,7 @@ bool ResourceStream::open(int resourceId) {
     EmbeddedResource resource = findEmbeddedResource(resourceId & 0xffff);
     reset(resource.data, resource.length);
     if (resource.data == nullptr) {
-        std::fprintf(stderr, "resource %d is not linked into this program\n", resourceId & 0xffff);
+        diagnostics::print("resource %d is not linked into this program", resourceId & 0xffff);
         failed_ = true;
         return false;
     }
@@ -52,7 +53,7 @@ bool ResourceStream::openFile(const std::string& path) {
             return true;
         }
     }
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    diagnostics::print("cannot read %s", path.c_str());
     failed_ = true;
     return false;
 }

@@ -3,7 +3,8 @@
 // (resources 778 and 777, see assets/embedded_resources.h), or bytes a test
 // or tool hands over. Every read is bounds-checked: a read past the end
 // returns 0, reads nothing and marks the stream failed, so a loader can stop
-// cleanly with what it has. Depends on nothing but the embedded resources.
+// cleanly with what it has. Depends on the embedded resources and the
+// program's diagnostics (a resource or file it cannot read gets a line).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "assets/resource_stream.h"
 #include "frame/frame_state.h"
 #include "platform/program_folders.h"
+#include "program/diagnostics.h"
 
 TextureBank textureBank;
 
@@ -109,8 +110,7 @@ void TextureBank::loadFromStream() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     texture_pack::readHeaders(resourceStream, headers_);
     if (headers_.count < headers_.declaredCount) {
-        std::fprintf(stderr, "texture pack: %d of %d entry headers readable\n", headers_.count,
-                     headers_.declaredCount);
+        diagnostics::print("texture pack: %d of %d entry headers readable", headers_.count, headers_.declaredCount);
     }
     size_t storageBytes = 0;
     std::vector<texture_pack::PayloadJob> jobs = planPayloads(&storageBytes);
@@ -226,8 +226,8 @@ bool TextureBank::loadImage(int entryNumber, int index, const CubeMapProgress& c
     if (problem == nullptr && !keepGreyCopy(index, payload.image, payload.pixels))
         problem = "grey copy limit (32 copies of 64 x 64) exceeded";
     if (problem != nullptr) {
-        std::fprintf(stderr, "texture pack entry %d (%s): %s; no image\n", entryNumber, headers_.names[entryNumber],
-                     problem);
+        diagnostics::print("texture pack entry %d (%s): %s; no image", entryNumber, headers_.names[entryNumber],
+                           problem);
         return false;
     }
     currentWidth_ = payload.image.width;
@@ -320,11 +320,11 @@ void TextureBank::finishCubeMap(CubeMapProgress& cube) {
 void TextureBank::add(const char* name, int alphaMode, int kindRequest) {
     if (name == nullptr || find(name) >= 0) return;
     if (std::strlen(name) >= static_cast<size_t>(kNameBytes)) {
-        std::fprintf(stderr, "texture name too long, not registered: %.40s...\n", name);
+        diagnostics::print("texture name too long, not registered: %.40s...", name);
         return;
     }
     if (lastIndex_ + 1 >= kCapacity) {
-        std::fprintf(stderr, "texture bank full (%d names), not registered: %s\n", kCapacity, name);
+        diagnostics::print("texture bank full (%d names), not registered: %s", kCapacity, name);
         return;
     }
     int index = ++lastIndex_;

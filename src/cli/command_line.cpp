@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
 #include "cli/output_places.h"
+#include "program/diagnostics.h"
 
 namespace cli {
 
@@ -103,16 +105,16 @@ std::string listed(const std::vector<std::string>& names) {
 Outcome usageError(const std::string& problem) { return {Outcome::kUsageError, problem}; }
 Outcome failure(const std::string& problem) { return {Outcome::kFailure, problem}; }
 
-int finish(const std::string& program, const Outcome& outcome) {
+int finish(const Outcome& outcome) {
     switch (outcome.kind) {
         case Outcome::kPrint:
             std::fputs(outcome.text.c_str(), stdout);
             return 0;
         case Outcome::kUsageError:
-            std::fprintf(stderr, "%s: %s (see %s --help)\n", program.c_str(), outcome.text.c_str(), program.c_str());
+            diagnostics::print("%s (see %s --help)", outcome.text.c_str(), diagnostics::programName());
             return 2;
         default:
-            std::fprintf(stderr, "%s: %s\n", program.c_str(), outcome.text.c_str());
+            diagnostics::print("%s", outcome.text.c_str());
             return 1;
     }
 }

@@ -4,8 +4,8 @@
 // type; the place that acts on it; and the parsers of values several
 // programs take (a size WxH; any parser that explains itself, such as the
 // DemoTime notation). Pure: no GL, no SDL, no engine -- the asset builders
-// link it alone. Depends on CLI11 and the standard library; output_places.h
-// checks where outputs go.
+// link it alone. Depends on CLI11, the program's diagnostics and the
+// standard library; output_places.h checks where outputs go.
 #pragma once
 #include <CLI/CLI.hpp>
 
@@ -48,9 +48,9 @@ Outcome usageError(const std::string& problem);
 // A failure found before any work (a missing folder, a file in the way).
 Outcome failure(const std::string& problem);
 
-// Prints a non-run outcome (the text to stdout, problems as "program:
-// problem" to stderr) and returns the exit status: 0 print, 2 usage, 1 failure.
-int finish(const std::string& program, const Outcome& outcome);
+// Prints a non-run outcome (the text to stdout, a problem as a diagnostic
+// line) and returns the exit status: 0 print, 2 usage, 1 failure.
+int finish(const Outcome& outcome);
 
 // "a, b or c": names in a message.
 std::string listed(const std::vector<std::string>& names);

@@ -26,6 +26,19 @@ bool isFrameFile(const fs::path& name) {
     return std::regex_match(name.filename().string(), frame);
 }
 
+// The frame files an existing folder holds, or the problem reading it; and,
+// unless they are to be overwritten, the problem that they are there.
+std::string heldFrames(const std::string& folder, bool overwrite, std::vector<fs::path>* frames) {
+    std::error_code error;
+    for (fs::directory_iterator entry(withoutTrailingSlash(folder), error), end; !error && entry != end;
+         entry.increment(error))
+        if (isFrameFile(entry->path())) frames->push_back(entry->path());
+    if (error) return "cannot read the folder '" + folder + "': " + error.message();
+    if (frames->empty() || overwrite) return "";
+    return "'" + folder + "' already holds " + std::to_string(frames->size()) +
+           " frame files (frame-*.png); give --overwrite to replace them, or another folder";
+}
+
 }  // namespace
 
 std::string fileOutputProblem(const std::string& path) {
@@ -67,18 +80,27 @@ std::string frameFileName(int64_t index) {
     return name;
 }
 
+std::string frameFolderProblem(const std::string& folder, bool overwrite) {
+    const fs::path place = withoutTrailingSlash(folder);
+    std::error_code error;
+    if (fs::is_directory(place, error)) {
+        std::vector<fs::path> frames;
+        return heldFrames(folder, overwrite, &frames);
+    }
+    if (fs::exists(place, error)) return "'" + folder + "' is a file, not a folder";
+    // It would be made, with its missing parents, inside the nearest folder that exists.
+    fs::path existing = fs::absolute(place, error).parent_path();
+    while (!fs::exists(existing, error) && existing.has_relative_path()) existing = existing.parent_path();
+    if (!fs::is_directory(existing, error))
+        return "cannot make the folder '" + folder + "': '" + existing.string() + "' is not a folder";
+    return "";
+}
+
 std::string prepareFrameFolder(const std::string& folder, bool overwrite, const std::vector<std::string>& companions) {
     if (const std::string problem = makeFolder(folder); !problem.empty()) return problem;
-    std::error_code error;
     std::vector<fs::path> frames;
-    for (fs::directory_iterator entry(withoutTrailingSlash(folder), error), end; !error && entry != end;
-         entry.increment(error))
-        if (isFrameFile(entry->path())) frames.push_back(entry->path());
-    if (error) return "cannot read the folder '" + folder + "': " + error.message();
-    if (frames.empty()) return "";
-    if (!overwrite)
-        return "'" + folder + "' already holds " + std::to_string(frames.size()) +
-               " frame files (frame-*.png); give --overwrite to replace them, or another folder";
+    if (const std::string problem = heldFrames(folder, overwrite, &frames); !problem.empty()) return problem;
+    std::error_code error;
     for (const std::string& companion : companions) frames.push_back(withoutTrailingSlash(folder) / companion);
     for (const fs::path& old : frames) {
         fs::remove(old, error);

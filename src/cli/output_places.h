@@ -28,6 +28,10 @@ std::string extensionProblem(const std::string& what, const std::string& path,
 // from 0, so frame n is the section's n-th, its index in a video of the
 // same section; six digits keep them in order for every reader.
 std::string frameFileName(int64_t index);
+// The problem prepareFrameFolder would meet, found without touching
+// anything: the folder need not exist yet, but could be made. "" or the
+// problem.
+std::string frameFolderProblem(const std::string& folder, bool overwrite);
 // Makes the folder of a frame sequence. One that already holds frame files
 // is refused, unless `overwrite`: then they and the `companions` (files the
 // sequence comes with, such as its soundtrack) are removed, so the new

@@ -9,6 +9,7 @@
 
 #include "meshes/pack_cursor.h"
 #include "meshes/unit_vector.h"
+#include "program/diagnostics.h"
 
 MeshBank meshBank;
 
@@ -76,13 +77,13 @@ int MeshBank::parsePack(const uint8_t* data, size_t length) {
     bool nameTooLong[kMaxMeshes] = {};
     PackCursor in(data, length);
     const int declared = in.u16();
-    if (in.shortRead()) report("model pack: empty, no meshes\n");
+    if (in.shortRead()) report("model pack: empty, no meshes");
     if (declared > kMaxMeshes) {
-        report("model pack: %d entries, only the first %d are kept\n", declared, kMaxMeshes);
+        report("model pack: %d entries, only the first %d are kept", declared, kMaxMeshes);
     }
     for (int i = 0; i < declared; ++i) {
         if (!readHeader(in, i < kMaxMeshes ? &nameTooLong[i] : nullptr)) {
-            report("model pack: header of entry %d is cut short\n", i);
+            report("model pack: header of entry %d is cut short", i);
             break;
         }
     }
@@ -288,12 +289,12 @@ void MeshBank::report(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    if (firstProblem.empty()) firstProblem.assign(line, std::strcspn(line, "\n"));
-    if (reportProblems) std::fputs(line, stderr);
+    if (firstProblem.empty()) firstProblem = line;
+    if (reportProblems) diagnostics::print("%s", line);
 }
 
 void MeshBank::reject(int index, const char* reason) {
-    report("model pack: mesh %d \"%s\" is left empty: %s\n", index, records[index].name, reason);
+    report("model pack: mesh %d \"%s\" is left empty: %s", index, records[index].name, reason);
     clearMesh(index);
 }
 

@@ -6,8 +6,10 @@
 // The pack parser (mesh_bank.cpp) is pure: bytes and a length in, no GL and
 // no file I/O, so tests and fuzzers drive it directly. Reading the embedded
 // resource and linking range textures to the texture bank sit one step above
-// it (mesh_bank_linking.cpp). Depends on math/vec.h; the draws also on GL,
-// gldraw's vertex arrays, the texture bank, the frame state (the multitexture flag) and the
+// it (mesh_bank_linking.cpp). Depends on math/vec.h and the program's
+// diagnostics (problems go to stderr); the draws also on GL, gldraw's
+// vertex arrays, the texture bank, the frame state (the multitexture flag)
+// and the
 // translucent-triangle queue.
 #pragma once
 #include <cstddef>
@@ -139,8 +141,8 @@ public:
 
     // Problems found while parsing go to stderr; the fuzzer turns this off.
     bool reportProblems = true;
-    // The first problem the last parse found, as its line without the
-    // newline; "" when the pack was whole. Kept whether reported or not.
+    // The first problem the last parse found, as its line; "" when the pack
+    // was whole. Kept whether reported or not.
     std::string firstProblem;
 
     std::vector<MeshRecord, UninitialisedAllocator<MeshRecord>> records;

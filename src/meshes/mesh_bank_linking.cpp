@@ -7,10 +7,11 @@
 #include "assets/resource_stream.h"
 #include "assets/texture_bank.h"
 #include "meshes/mesh_bank.h"
+#include "program/diagnostics.h"
 
 int MeshBank::loadPack() {
     if (!resourceStream.open(kModelPackResource)) {
-        std::fprintf(stderr, "model pack: resource %d is missing\n", kModelPackResource);
+        diagnostics::print("model pack: resource %d is missing", kModelPackResource);
     }
     const size_t length = resourceStream.remaining();
     return loadPackBytes(resourceStream.readSpan(length), length);

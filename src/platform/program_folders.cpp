@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "program/diagnostics.h"
+
 namespace program_folders {
 namespace {
 
@@ -100,14 +102,18 @@ LogPlace chooseLogFolder(const std::string& executable, const char* xdgStateHome
     return {folder.string(), ""};
 }
 
+void settleLogFolder() {
+    const LogPlace logs = chooseLogFolder(executablePath(), std::getenv("XDG_STATE_HOME"), homeFolder());
+    logFolder = logs.folder;
+    logsKept = !logs.folder.empty();
+    if (!logsKept) diagnostics::print("logs are not kept: %s", logs.problem.c_str());
+}
+
 bool enterDataFolder() {
     const std::string executable = executablePath();
     if (executable.empty()) return false;
     settled = findDataFolder(std::getenv("VELTRANO_DATA_DIR"), executable);
-    const LogPlace logs = chooseLogFolder(executable, std::getenv("XDG_STATE_HOME"), homeFolder());
-    logFolder = logs.folder;
-    logsKept = !logs.folder.empty();
-    if (!logsKept) std::fprintf(stderr, "logs are not kept: %s\n", logs.problem.c_str());
+    settleLogFolder();
     return chdir(settled->folder.c_str()) == 0;
 }
 

@@ -7,14 +7,16 @@
 //   1. $VELTRANO_DATA_DIR, when set;
 //   2. the executable's own folder (the build tree's run folder);
 //   3. ../share/veltrano from the executable's real path (an install).
-// Logs: beside the executable when its folder is a build tree's run folder
-// (the build leaves a marker file there); anywhere else in
-// $XDG_STATE_HOME/veltrano (default ~/.local/state/veltrano), made when
-// needed, so nothing is ever written into an install.
+// Logs: one rule for every program that keeps them (the show, the renderer,
+// the capture, the viewers, the benchmarks): beside the executable when its
+// folder is a build tree's run folder (the build leaves a marker file
+// there); anywhere else in $XDG_STATE_HOME/veltrano (default
+// ~/.local/state/veltrano), made when needed, so nothing is ever written
+// into an install or into the folder a tool happens to be started from.
 //
 // Until a program settles its folders, files are found in the current folder
-// and logs are written there (tests rely on that). Depends on the standard
-// library and POSIX only.
+// and logs are written there (tests rely on that). Depends on the program's
+// diagnostics, the standard library and POSIX.
 #pragma once
 #include <array>
 #include <string>
@@ -48,10 +50,14 @@ struct LogPlace {
 // writing.
 LogPlace chooseLogFolder(const std::string& executable, const char* xdgStateHome, const char* home);
 
-// The whole start-up step for an installed or build-tree program: finds the
-// data folder, makes it current and chooses the log folder, saying in one
-// line on stderr when logs cannot be kept. False when the data folder (or,
-// with none found, the executable's folder) cannot be entered.
+// Chooses the log folder for this executable, saying in one line on stderr
+// when logs cannot be kept. Every program that writes logs calls it (or
+// enterDataFolder) before it loads anything.
+void settleLogFolder();
+
+// The whole start-up step of a program that runs the show: finds the data
+// folder, makes it current and settles the log folder. False when the data
+// folder (or, with none found, the executable's folder) cannot be entered.
 bool enterDataFolder();
 
 // The paragraphs of --help (and so of the manual pages) on the variables

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "program/diagnostics.h"
+
 namespace {
 
 constexpr double kTerminalInterval = 0.25, kLogInterval = 10;  // seconds between updates
@@ -27,11 +29,12 @@ void ProgressLine::print(int64_t done, const std::string& detail, bool last) {
     const double left = rate > 0 ? double(total_ - done) / rate : 0;
     const double percent = total_ > 0 ? 100.0 * double(done) / double(total_) : 100;
     const char* const clear = terminal_ ? "\r\033[K" : "";
+    const char* const program = diagnostics::programName();  // a line like every other the program writes
     if (last) {
-        std::fprintf(out_, "%s%s %lld of %lld (%.1f %%) in %.1f s, %.2f %ss/s\n", clear, noun_,
+        std::fprintf(out_, "%s%s: %s %lld of %lld (%.1f %%) in %.1f s, %.2f %ss/s\n", clear, program, noun_,
                      static_cast<long long>(done), static_cast<long long>(total_), percent, elapsed, rate, noun_);
     } else {
-        std::fprintf(out_, "%s%s %lld of %lld (%.1f %%)%s%s  %.2f %ss/s  %d:%02d left%s", clear, noun_,
+        std::fprintf(out_, "%s%s: %s %lld of %lld (%.1f %%)%s%s  %.2f %ss/s  %d:%02d left%s", clear, program, noun_,
                      static_cast<long long>(done), static_cast<long long>(total_), percent, detail.empty() ? "" : "  ",
                      detail.c_str(), rate, noun_, int(left) / 60, int(left) % 60, terminal_ ? "" : "\n");
     }

@@ -1,8 +1,9 @@
 // The progress of long work, the same in every program: on a terminal one
-// line rewritten in place (item k of n, percent, a detail such as the
-// DemoTime, items per second, time left) a few times a second; otherwise,
-// for logs, a plain line every ten seconds. Depends on the standard
-// library and POSIX (isatty).
+// line rewritten in place (the program's name, item k of n, percent, a
+// detail such as the DemoTime, items per second, time left) a few times a
+// second; otherwise, for logs, a plain line every ten seconds. Depends on
+// the program's name (diagnostics.h), the standard library and POSIX
+// (isatty).
 #pragma once
 #include <chrono>
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "program/diagnostics.h"
+
 namespace stop_request {
 namespace {
 
@@ -21,7 +23,6 @@ struct HeldPath {
 
 HeldPath held[kPlaces];
 std::atomic<int> caught{0};
-const char* programName = "";
 Mode chosenMode = Mode::kAtOnce;
 
 // Only async-signal-safe calls from here on: write, unlink, _exit.
@@ -36,7 +37,7 @@ const char* nameOf(int signal) { return signal == SIGINT ? "SIGINT" : signal == 
     for (HeldPath& place : held)
         if (place.state.load(std::memory_order_acquire) == 2) unlink(place.path);
     say("\n");
-    say(programName);
+    say(diagnostics::programName());
     say(": interrupted by ");
     say(nameOf(signal));
     say("; stopped at once, no file is left half-written\n");
@@ -51,8 +52,7 @@ void onSignal(int signal) {
 
 }  // namespace
 
-void install(const char* program, Mode mode) {
-    programName = program;
+void install(Mode mode) {
     chosenMode = mode;
     struct sigaction action {};
     action.sa_handler = onSignal;

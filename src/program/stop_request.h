@@ -7,8 +7,8 @@
 // interrupted, and the exit status is 128 + the signal: 130 for SIGINT, 143
 // for SIGTERM.
 //
-// Everything here may be called from any thread. Depends on POSIX signals
-// and the standard library only.
+// Everything here may be called from any thread. Depends on POSIX signals,
+// the program's name (diagnostics.h) and the standard library.
 #pragma once
 
 namespace stop_request {
@@ -23,10 +23,10 @@ enum class Mode {
     kBetweenSteps,
 };
 
-// Installs the handlers; `program` (a string that lives as long as the
-// process) starts the line the handler prints. Call it before anything
+// Installs the handlers; the line the handler prints starts with the
+// program's name (diagnostics::setProgramName). Call it before anything
 // else installs a handler: SDL then leaves both signals to us.
-void install(const char* program, Mode mode);
+void install(Mode mode);
 
 // True once SIGINT or SIGTERM arrived.
 bool requested();

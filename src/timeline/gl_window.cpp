@@ -11,6 +11,7 @@
 #include "frame/demo_clock.h"
 #include "frame/frame_state.h"
 #include "meshes/triangle_queue.h"
+#include "program/diagnostics.h"
 
 GlWindow glWindow;
 
@@ -30,8 +31,8 @@ bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
     std::string detail;
     const platform::WindowResult result = platform::openWindow(request, &detail);
     if (result != platform::WindowResult::Ok) {
-        if (result == platform::WindowResult::NoVideo) std::fprintf(stderr, "%s\n", detail.c_str());
-        else std::fprintf(stderr, "%s (%s)\n", failureText(result), detail.c_str());
+        if (result == platform::WindowResult::NoVideo) diagnostics::print("%s", detail.c_str());
+        else diagnostics::print("%s (%s)", failureText(result), detail.c_str());
         if (errorBox) platform::showErrorBox("Error", failureText(result));
         running = 0;
         return false;
@@ -39,7 +40,7 @@ bool GlWindow::open(const platform::WindowRequest& request, bool errorBox) {
     int drawableWidth, drawableHeight;
     platform::drawableSize(&drawableWidth, &drawableHeight);
     if (!initGl(drawableWidth, drawableHeight)) {
-        std::fprintf(stderr, "cannot load the GL entry points\n");
+        diagnostics::print("cannot load the GL entry points");
         running = 0;
         return false;
     }

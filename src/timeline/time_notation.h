@@ -1,8 +1,10 @@
 // The DemoTime notation every program shares: written as m:ss.mmm, read as
-// milliseconds ("65250"), m:ss or m:ss.mmm ("1:05.250"), or a scene's name
-// (its start, as the scene list shows it). The show's --start, the
-// renderer's --time and the capture's --from and --to all take it. No GL, no
-// I/O; depends on the schedule.
+// milliseconds ("65250"), m:ss or m:ss.mmm ("1:05.250"), a scene's name
+// (its start, as the scene list shows it), or a scene's name and a time into
+// it ("bubbles+2500", "bubbles+0:02.500": 2.5 s after the scene starts,
+// which must lie within the scene). The show's --start, the renderer's
+// --time and the capture's --from and --to all take it. No GL, no I/O;
+// depends on the schedule.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -79,11 +79,11 @@ expect_errors() {
 }
 [ -z "$signal" ] || expect_errors "^veltrano: stopped by SIG$signal at DemoTime [0-9]+:[0-9]{2}\\.[0-9]{3}\$"
 case "$folder_kind" in
-  alone) expect_errors "^data files not found \\(looked in $folder, $(dirname "$folder")/share/veltrano\\): shaders\\.cfg, GFX/GFX\\.DAT, music\\.mp3\$" ;;
-  damaged-volume) expect_errors "^data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
-                                '^noise volume GFX/GFX\.DAT: not a DDS file$' ;;
-  cut-volume) expect_errors "^data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
-                            '^noise volume GFX/GFX\.DAT: cut short, [0-9]+ of the [0-9]+ bytes of pixels its header promises$' ;;
+  alone) expect_errors "^veltrano: data files not found \\(looked in $folder, $(dirname "$folder")/share/veltrano\\): shaders\\.cfg, GFX/GFX\\.DAT, music\\.mp3\$" ;;
+  damaged-volume) expect_errors "^veltrano: data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
+                                '^veltrano: noise volume GFX/GFX\.DAT: not a DDS file$' ;;
+  cut-volume) expect_errors "^veltrano: data files not found in $folder: shaders\\.cfg, music\\.mp3\$" \
+                            '^veltrano: noise volume GFX/GFX\.DAT: cut short, [0-9]+ of the [0-9]+ bytes of pixels its header promises$' ;;
 esac
 if [ -n "$folder_kind" ]; then
   for log in shaders.log log.txt; do

@@ -6,7 +6,8 @@
 # draws a 4-segment lossless capture of a short section across the first
 # camera-shake second; one segment task is requeued mid-way, as a lost node
 # or preemption would have it, and the joined film must still equal the
-# film captured in one piece, pictures and sound.
+# film captured in one piece, pictures and sound. Options an earlier run
+# left in the parts folder without drawing a part do not stand in the way.
 #   cluster_test.sh SOURCE_FOLDER RUN_FOLDER SAME_FILM
 set -euo pipefail
 source_folder=$1 run_folder=$2 same_film=$3
@@ -29,11 +30,6 @@ fail() {
   done
   exit 1
 }
-
-# Slurm missing: the submit script says so.
-out=$(env PATH=/nonexistent /bin/bash "$source_folder/scripts/cluster-capture" "$work/x.mkv" 2 2>&1) &&
-  fail "cluster-capture ran without Slurm"
-[[ $out == *"Slurm is not installed"* ]] || fail "without Slurm: $out"
 
 free_port() {
   local port
@@ -99,6 +95,9 @@ node_idle() { sinfo -h -N -o %t 2>/dev/null | grep -q idle; }
 wait_for 60 "the node to be up" node_idle
 echo "[$SECONDS s] the cluster is up"
 
+# Options an earlier run left without drawing a part bind nobody.
+mkdir -p "$work/film.mkv.parts"
+echo "4 --size 640x480" >"$work/film.mkv.parts/options"
 # The program as installed, but segment 2 leaves its process id, so that
 # the test can stop it at a known point.
 cat >"$work/watched-capture" <<SCRIPT

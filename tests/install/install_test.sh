@@ -76,7 +76,7 @@ install_prefix() {
   prefix=$work/moved
   touch "$work/a-file"
   expect_reference_frame "$prefix" "$work/a-file/state" "$work/moved.png"
-  grep -q "^logs are not kept: cannot make $work/a-file/state/veltrano" "$work/moved.png.log" ||
+  grep -q "^veltrano-render: logs are not kept: cannot make $work/a-file/state/veltrano" "$work/moved.png.log" ||
     { cat "$work/moved.png.log"; fail "no line saying the logs are not kept"; }
   [ "$(grep -c "logs are not kept" "$work/moved.png.log")" -eq 1 ] || fail "more than one line about the logs"
   echo "moved: the same frame; one line: $(grep "logs are not kept" "$work/moved.png.log")"

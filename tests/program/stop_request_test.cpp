@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "support/scratch_folder.h"
 
@@ -46,7 +47,8 @@ TEST(StopRequestTest, SignalsEndOrStopTheProgramWithTheirStatusAndLeaveNoTempora
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (!freopen(err.c_str(), "w", stderr)) _exit(99);
-            stop_request::install("tester", c.mode);
+            diagnostics::setProgramName("tester");
+            stop_request::install(c.mode);
             OutputFile file((dir / "out.bin").string());
             if (!file.create(nullptr)) _exit(98);
             file.write("half", 4);

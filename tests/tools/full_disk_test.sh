@@ -15,7 +15,8 @@ if [ "${4:-}" != --inside ]; then
   # Inputs, made beforehand on the real disk.
   "$run/bwl" encode "$source/tests/golden/reference/frame-103000.png" "$work/in.bwl" || exit 1
   mkdir "$work/full"
-  WORK=$work unshare -rm "$0" "$@" --inside
+  # The viewers keep their logs in the state folder: this test's own.
+  WORK=$work XDG_STATE_HOME=$work/state unshare -rm "$0" "$@" --inside
   exit $?
 fi
 
@@ -45,7 +46,7 @@ for c in "${cases[@]}"; do
   problem=""
   [ $status -eq 1 ] || problem="exit status $status, not 1"
   # Beside a capture's progress lines.
-  [ "$(grep -vc '^frame [0-9]* of' "$WORK/err")" -eq 1 ] && tail -n 1 "$WORK/err" | grep -q "No space left.*nothing was written" ||
+  [ "$(grep -vc '^veltrano-capture: frame [0-9]* of' "$WORK/err")" -eq 1 ] && tail -n 1 "$WORK/err" | grep -q "No space left.*nothing was written" ||
     problem+="${problem:+; }stderr is not one line saying the disk is full and nothing was written"
   [ ! -e "$full/$output" ] || problem+="${problem:+; }$output was left"
   [ -z "$(find "$full" -name '*.partial')" ] || problem+="${problem:+; }a temporary file was left"

@@ -141,6 +141,39 @@ TEST_F(ProgramErrors, TheSoftwareDeviceDrawsAtTheSizeAskedFor) {
     }
 }
 
+// veltrano-capture --check answers as a capture would start or fail, from
+// its arguments and its output's place alone: without a display or an X
+// server to start (no PATH), drawing nothing and writing nothing -- not even
+// the folder of a PNG sequence.
+TEST_F(ProgramErrors, CaptureCheckAnswersWithoutDrawingOrWriting) {
+    fs::create_directories(dir_ / "held");
+    std::ofstream(dir_ / "held" / "frame-000000.png") << "x";
+    struct Case { const char* arguments; int status; const char* named; } cases[] = {
+        {"--check @/x.mp4", 0, ""},
+        {"--check @/x.mkv --segment 2/4 --codec h264 --size 640x480 --from bubbles --to bubbles+2000", 0, ""},
+        {"--check @/frames/ --png --size 640x480 --fps 30", 0, ""},
+        {"--check @/held --png --overwrite", 0, ""},
+        {"--check @/held --png", 1, "already holds 1 frame files"},
+        {"--check @/a-file/frames --png", 1, "is not a folder"},
+        {"--check @/missing/x.mp4", 1, "does not exist"},
+        {"--check @/x.mp4 --size 13x7", 2, "--size"},
+        {"--check @/x.mp4 --bogus-option", 2, "--bogus-option"},
+        {"--check @/x.mkv --segment 4/4 --from 0 --to 50", 2, "the section has only 3 frames"},
+        {"--check --join @/x.mkv @/part.mkv", 2, "--check applies to a capture or a segment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run("env -u DISPLAY PATH=/nonexistent " CAPTURE_TOOL, c.arguments), c.status);
+        const std::string err = read("err");
+        if (c.status == 0) EXPECT_EQ(err, "");
+        else EXPECT_EQ(err.rfind("veltrano-capture: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.status == 0 ? 0 : 1) << err;
+        for (const char* left : {"x.mp4", "x.mkv", "frames"}) EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+        EXPECT_TRUE(fs::exists(dir_ / "held" / "frame-000000.png"));
+    }
+}
+
 // Every program answers --help and --version alone, on standard output,
 // before anything else it would need (a required argument, a display).
 TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {

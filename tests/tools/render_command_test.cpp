@@ -70,6 +70,7 @@ TEST(RenderCommandTest, TimesAreMillisecondsClockTimesOrSceneNames) {
         {"--time 65250 --out x.png", 65250, 65250},
         {"--time 1:05.250 --out x.png", 65250, 65250},
         {"--time bubbles --out x.png", 98000, 98000},
+        {"--time bubbles+3000 --out x.png", 101000, 101000},  // the README's: the scene, not its fade from black
         {"--from clouds --to 0:41 --step 500 --out-dir d", 40000, 40500},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "bitmap_font_builder.h"
 #include "cli/command_line.h"
 #include "cli/output_places.h"
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "program/stop_request.h"
 
@@ -48,16 +49,17 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install(kProgram, stop_request::Mode::kAtOnce);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kAtOnce);
     Options options;
     const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     bitmapfont::Font font;
     std::string error;
     if (bitmapfont::rasterise(options.font, options.size, &font, &error)) {
         const std::string source = bitmapfont::cppSource(font, options.name);
         if (writeWholeFile(options.output, source.data(), source.size(), &error)) return 0;
     }
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    diagnostics::print("%s", error.c_str());
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "cli/command_line.h"
 #include "cli/output_places.h"
 #include "png_io.h"
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "program/stop_request.h"
 
@@ -62,7 +63,7 @@ cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* comm
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "bwl: %s\n", message.c_str());
+    diagnostics::print("%s", message.c_str());
     return 1;
 }
 
@@ -209,10 +210,11 @@ int infoCommand(const std::string& in) {
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("bwl", stop_request::Mode::kAtOnce);
+    diagnostics::setProgramName("bwl");
+    stop_request::install(stop_request::Mode::kAtOnce);
     BwlCommand command;
     const cli::Outcome outcome = parseCommand(cli::arguments(argc, argv), &command);
-    if (!outcome.run()) return cli::finish("bwl", outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     switch (command.what) {
         case BwlCommand::kEncode: return encodeCommand(command.in, command.out, command.quality);
         case BwlCommand::kDecode: return decodeCommand(command.in, command.out, command.raw);

@@ -94,6 +94,7 @@ std::string checkSegment(const std::string& text, CaptureOptions* options) {
 // A join takes every setting from its segments; only OUT says what to write.
 std::string checkJoin(const CLI::App& app, CaptureOptions* options) {
     if (!options->join) return options->segmentFiles.empty() ? "" : "more than one OUT: did you mean --join?";
+    if (options->check) return "--check applies to a capture or a segment, not to --join";
     for (const char* setting :
          {"--fps", "--size", "--from", "--to", "--codec", "--crf", "--preset", "--png", "--segment", "--gpu"})
         if (app.count(setting)) return std::string(setting) + " does not go with --join (the segments hold it)";
@@ -122,7 +123,8 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_option("--fps", options.fps, "frames per second")->check(cli::wholeNumber(1, 240))->capture_default_str();
     app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
     const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
-    app.add_option("--from", options.from, "first DemoTime (included): milliseconds, m:ss.mmm or a scene name")
+    app.add_option("--from", options.from,
+                   "first DemoTime (included): milliseconds, m:ss.mmm, a scene name or NAME+TIME")
         ->type_name("TIME")
         ->transform(showTime);
     CLI::Option* to = app.add_option("--to", options.to, "DemoTime the section ends at, not included (default: the "
@@ -142,6 +144,9 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_flag("--verbose", options.verbose, "say which GL renderer and device draw the frames");
     app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");
     app.add_option("SEGMENT", options.segmentFiles, "with --join: every segment of one capture");
+    app.add_flag("--check", options.check,
+                 "check every argument and OUT's place as a capture would, then exit 0 (or as it would fail) "
+                 "without drawing or writing anything");
     app.footer(program_folders::kHelpText);
     const cli::Outcome outcome = cli::parse(app, arguments);
     if (!outcome.run()) return outcome;

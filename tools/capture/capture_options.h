@@ -28,6 +28,7 @@ struct CaptureOptions {
     bool overwrite = false;       // a PNG sequence replaces the frames already in its folder
     int part = 0, parts = 0;      // --segment K/N: part K of N (parts 0: the whole section)
     bool join = false;            // --join: OUT joined from segmentFiles
+    bool check = false;           // --check: the arguments and OUT's place checked, nothing drawn or written
     std::vector<std::string> segmentFiles;
     cli::GpuChoice gpu;           // the GL device that draws
     bool verbose = false;         // say which renderer and device draw

@@ -6,6 +6,7 @@
 //   veltrano-capture FOLDER --png [--overwrite] ...
 //   veltrano-capture OUT.mkv --segment K/N [the options of the whole capture]
 //   veltrano-capture --join OUT.mkv|OUT.mp4 SEGMENT...
+//   veltrano-capture --check OUT ... (the arguments checked, nothing drawn: 0 when a capture would start)
 // Exit status: 0 done, 1 failed (nothing left half-written), 2 bad
 // arguments, 128 + the signal when SIGINT or SIGTERM stopped it (a
 // capture's file is still closed so that it plays; a segment or a join
@@ -25,6 +26,7 @@ extern "C" {
 #include "capture_pipeline.h"
 #include "capture_session.h"
 #include "cli/output_places.h"
+#include "program/diagnostics.h"
 #include "program/progress_line.h"
 #include "program/stop_request.h"
 #include "segment_file.h"
@@ -43,13 +45,16 @@ void removeQuietly(const std::string& path) {
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    diagnostics::print("%s", message.c_str());
     return 1;
 }
 
 // The output's folder must exist; a PNG sequence's own folder is made, and
-// an earlier sequence there refused or, with --overwrite, removed.
+// an earlier sequence there refused or, with --overwrite, removed (--check
+// only looks).
 std::string prepareOutputPlace(const CaptureOptions& options) {
+    if (options.video == VideoCodec::Png && options.check)
+        return cli::frameFolderProblem(options.out, options.overwrite);
     if (options.video == VideoCodec::Png)
         return cli::prepareFrameFolder(options.out, options.overwrite, {"soundtrack.wav"});
     return cli::fileOutputProblem(options.out);
@@ -64,7 +69,7 @@ std::string outputHolds(const CaptureOptions& options, int64_t drawn) {
 }
 
 int interrupted(const std::string& what) {
-    std::fprintf(stderr, "%s: interrupted by %s; %s\n", kProgram, stop_request::signalName(), what.c_str());
+    diagnostics::print("interrupted by %s; %s", stop_request::signalName(), what.c_str());
     return stop_request::exitStatus();
 }
 
@@ -78,7 +83,7 @@ bool loadSound(Soundtrack* soundtrack, const Soundtrack** sound, const char* wit
         return false;
     }
     *sound = load == SoundtrackLoad::kLoaded ? soundtrack : nullptr;
-    if (!*sound) std::fprintf(stderr, "%s: warning: %s; %s\n", kProgram, error.c_str(), without);
+    if (!*sound) data_files::reportAbsent("music.mp3", "warning: " + error + "; " + without);
     return true;
 }
 
@@ -92,8 +97,7 @@ int join(const CaptureOptions& options) {
     const bool joined = joinSegments(options, options.out, sound, &error);
     if (stop_request::requested()) return interrupted("nothing joined");
     if (!joined) return fail(error);
-    std::fprintf(stderr, "%s: joined %zu segments into %s\n", kProgram, options.segmentFiles.size(),
-                 options.out.c_str());
+    diagnostics::print("joined %zu segments into %s", options.segmentFiles.size(), options.out.c_str());
     return 0;
 }
 
@@ -108,9 +112,9 @@ int capture(const CaptureOptions& options) {
         fail(error);
         return platform::exitStatusFor(opened);
     }
-    if (options.verbose) std::fprintf(stderr, "%s: drawing with %s\n", kProgram, platform::contextDescription().c_str());
+    if (options.verbose) diagnostics::print("drawing with %s", platform::contextDescription().c_str());
     // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld(kProgram)) return 1;
+    if (!data_files::noDamageHeld()) return 1;
 
     const SectionFrames frames = sectionFrames(options);
     const MediaTags tags = options.segment() ? segmentLabel(options).tags() : MediaTags{};
@@ -135,14 +139,16 @@ int capture(const CaptureOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kBetweenSteps);
     CaptureOptions options;
     cli::Outcome outcome = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
     if (outcome.run()) {
         if (const std::string problem = prepareOutputPlace(options); !problem.empty())
             outcome = cli::failure("OUT: " + problem);
     }
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
+    if (options.check) return 0;
     // Paths are the caller's; the program then works in its data folder.
     options.out = fs::absolute(options.out).lexically_normal().string();
     if (options.out.size() > 1 && options.out.back() == '/') options.out.pop_back();

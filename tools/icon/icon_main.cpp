@@ -6,12 +6,14 @@
 #include "cli/command_line.h"
 #include "cli/output_places.h"
 #include "icon.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("veltrano-icon", stop_request::Mode::kAtOnce);
     constexpr char kProgram[] = "veltrano-icon";
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kAtOnce);
     CLI::App app("Makes the desktop icon from a frame of the show: its centred square, scaled down.", kProgram);
     std::string framePath, outPath;
     int size = 0;
@@ -23,13 +25,13 @@ int main(int argc, char** argv) {
         const std::string problem = cli::fileOutputProblem(outPath);
         if (!problem.empty()) outcome = cli::failure(problem);
     }
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
 
     png::Image frame;
     std::string error;
-    if (!png::read(framePath, &frame, &error)) return cli::finish(kProgram, cli::failure(error));
+    if (!png::read(framePath, &frame, &error)) return cli::finish(cli::failure(error));
     if (size > std::min(frame.width, frame.height))
-        return cli::finish(kProgram, cli::failure("the frame is smaller than " + std::to_string(size) + " pixels"));
-    if (!png::write(outPath, icon::squareIcon(frame, size), &error)) return cli::finish(kProgram, cli::failure(error));
+        return cli::finish(cli::failure("the frame is smaller than " + std::to_string(size) + " pixels"));
+    if (!png::write(outPath, icon::squareIcon(frame, size), &error)) return cli::finish(cli::failure(error));
     return 0;
 }

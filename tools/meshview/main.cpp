@@ -29,7 +29,9 @@
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
 #include "meshes/mesh_bank.h"
+#include "platform/program_folders.h"
 #include "png_io.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 #include "timeline/gl_window.h"
 
@@ -182,8 +184,8 @@ std::string meshNames(const char* separator) {
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("veltrano-meshview", stop_request::Mode::kAtOnce);
-    const char* const program = "veltrano-meshview";
+    diagnostics::setProgramName("veltrano-meshview");
+    stop_request::install(stop_request::Mode::kAtOnce);
     Options options;
     cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
     std::vector<uint8_t> models;
@@ -211,15 +213,16 @@ int main(int argc, char** argv) {
         if (const std::string problem = texturePackProblem(textures); !problem.empty())
             outcome = cli::failure("--textures: " + options.textures + " " + problem);
     }
-    if (!outcome.run()) return cli::finish(program, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     if (options.list) {
         std::printf("%s\n", meshNames("\n").c_str());
         return 0;
     }
+    program_folders::settleLogFolder();  // loading the textures writes log.txt
     std::string error;
     if (const platform::OffscreenResult opened = glWindow.openHeadless(options.gpu, &error);
         opened != platform::OffscreenResult::Ok) {
-        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        diagnostics::print("%s", error.c_str());
         return platform::exitStatusFor(opened);
     }
     textureBank.reset();
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
     const png::Image picture{frameState.width(), frameState.height(), 3,
                              frameTarget::readBackBuffer(frameState.width(), frameState.height())};
     if (!png::write(options.output, picture, &error)) {
-        std::fprintf(stderr, "veltrano-meshview: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "families.h"
+#include "program/diagnostics.h"
 #include "shapes.h"
 
 namespace modelpack {
@@ -15,7 +16,7 @@ namespace {
 // as evenly as the count allows.
 void panelWithFaces(MeshBuilder& mesh, int faces, V3 corner, V3 right, V3 up, float uvPerUnit) {
     if (faces <= 0 || faces % 2 != 0) {
-        std::fprintf(stderr, "veltrano-modelpack: no panel has %d faces\n", faces);
+        diagnostics::print("no panel has %d faces", faces);
         std::abort();
     }
     int cells = faces / 2, across = 1;

@@ -7,25 +7,27 @@
 #include "cli/command_line.h"
 #include "catalog.h"
 #include "pack_writer.h"
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "program/stop_request.h"
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("veltrano-modelpack", stop_request::Mode::kAtOnce);
+    diagnostics::setProgramName("veltrano-modelpack");
+    stop_request::install(stop_request::Mode::kAtOnce);
     std::string outPath;
     const cli::Outcome outcome = cli::parseOutputFile("veltrano-modelpack", "Models the show's meshes into the model pack.",
                                                       "OUT.pak", cli::arguments(argc, argv), &outPath);
-    if (!outcome.run()) return cli::finish("veltrano-modelpack", outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     std::vector<modelpack::Mesh> meshes;
     std::vector<uint8_t> pack;
     std::string error;
     if (!modelpack::buildShowMeshes(&meshes, &error) || !modelpack::writePack(meshes, &pack, &error)) {
-        std::fprintf(stderr, "veltrano-modelpack: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         return 1;
     }
     if (!writeWholeFile(outPath, pack.data(), pack.size(), &error)) {
-        std::fprintf(stderr, "veltrano-modelpack: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         return 1;
     }
     std::printf("veltrano-modelpack: %zu meshes, %zu bytes\n", meshes.size(), pack.size());

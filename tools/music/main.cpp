@@ -10,6 +10,7 @@
 #include "cli/output_places.h"
 #include "mp3_encoder.h"
 #include "preview.h"
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "program/stop_request.h"
 #include "renderer.h"
@@ -52,7 +53,7 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::string error;
   if (writeWholeFile(path, bytes.data(), bytes.size(), &error)) return true;
-  std::fprintf(stderr, "veltrano-music: %s\n", error.c_str());
+  diagnostics::print("%s", error.c_str());
   return false;
 }
 
@@ -60,19 +61,20 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 
 int main(int argc, char** argv) {
   // A signal removes the output being written (see program/output_file.h).
-  stop_request::install("veltrano-music", stop_request::Mode::kAtOnce);
+  diagnostics::setProgramName("veltrano-music");
+  stop_request::install(stop_request::Mode::kAtOnce);
   Options options;
   const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
-  if (!outcome.run()) return cli::finish("veltrano-music", outcome);
+  if (!outcome.run()) return cli::finish(outcome);
   music::StereoAudio audio;
   std::string error;
   if (!music::renderSong(music::soundtrack(), music::RenderSettings{}, &audio, &error)) {
-    std::fprintf(stderr, "veltrano-music: %s\n", error.c_str());
+    diagnostics::print("%s", error.c_str());
     return 1;
   }
   std::vector<unsigned char> mp3;
   if (!music::encodeMp3(audio.left.data(), audio.right.data(), audio.left.size(), kKilobitsPerSecond, &mp3, &error)) {
-    std::fprintf(stderr, "veltrano-music: %s\n", error.c_str());
+    diagnostics::print("%s", error.c_str());
     return 1;
   }
   if (!writeFile(options.mp3Path, mp3)) return 1;
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     return 1;
   if (!options.previewPath.empty() &&
       !png::write(options.previewPath, music::drawPreview(audio, music::soundtrack().cues), &error)) {
-    std::fprintf(stderr, "veltrano-music: %s\n", error.c_str());
+    diagnostics::print("%s", error.c_str());
     return 1;
   }
   return 0;

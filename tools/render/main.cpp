@@ -11,6 +11,7 @@
 #include "assets/data_files.h"
 #include "cli/output_places.h"
 #include "offline_renderer.h"
+#include "program/diagnostics.h"
 #include "program/progress_line.h"
 #include "program/stop_request.h"
 #include "render_options.h"
@@ -22,7 +23,7 @@ constexpr char kProgram[] = "veltrano-render";
 bool writeFrame(const std::string& path, const png::Image& frame) {
     std::string error;
     if (png::write(path, frame, &error)) return true;
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    diagnostics::print("%s", error.c_str());
     return false;
 }
 
@@ -51,9 +52,8 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
         const int64_t time = options.frameTime(written);
         if (written == 0) playPreRoll(time, options.carryGrid());
         if (!writeFrame(folder + "/" + cli::frameFileName(written), renderer.renderFrame(time))) {
-            std::fprintf(stderr, "%s: stopped after %lld of %lld frames; %s\n", kProgram,
-                         static_cast<long long>(written), static_cast<long long>(count),
-                         framesHeld(folder, written).c_str());
+            diagnostics::print("stopped after %lld of %lld frames; %s", static_cast<long long>(written),
+                               static_cast<long long>(count), framesHeld(folder, written).c_str());
             return 1;
         }
         ++written;
@@ -61,16 +61,16 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
     }
     progress.finish(written);
     if (!stop_request::requested()) return 0;
-    std::fprintf(stderr, "%s: interrupted by %s after %lld of %lld frames; %s\n", kProgram,
-                 stop_request::signalName(), static_cast<long long>(written), static_cast<long long>(count),
-                 framesHeld(folder, written).c_str());
+    diagnostics::print("interrupted by %s after %lld of %lld frames; %s", stop_request::signalName(),
+                       static_cast<long long>(written), static_cast<long long>(count),
+                       framesHeld(folder, written).c_str());
     return stop_request::exitStatus();
 }
 
 // One file, unless a stop was asked for during the start-up or the drawing.
 int renderOne(const std::string& out, const png::Image& frame) {
     if (stop_request::requested()) {
-        std::fprintf(stderr, "%s: interrupted by %s; nothing was written\n", kProgram, stop_request::signalName());
+        diagnostics::print("interrupted by %s; nothing was written", stop_request::signalName());
         return stop_request::exitStatus();
     }
     return writeFrame(out, frame) ? 0 : 1;
@@ -79,26 +79,27 @@ int renderOne(const std::string& out, const png::Image& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kBetweenSteps);
     RenderOptions options;
     cli::Outcome outcome = parseRenderCommand(cli::arguments(argc, argv), &options);
     if (outcome.run()) outcome = prepareRenderOutputs(options);
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     // Output paths are the caller's; the program then works in its own folder.
     const std::string out = options.out.empty() ? "" : std::filesystem::absolute(options.out).string();
     const std::string folder = options.outDir.empty() ? "" : std::filesystem::absolute(options.outDir).string();
-    if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
+    if (!enterProgramFolder()) diagnostics::print("cannot enter the program's folder");
     data_files::holdDamageReports();
     OfflineRenderer renderer;
     std::string error;
     if (const platform::OffscreenResult opened = renderer.open(options.gpu, options.width, options.height, &error);
         opened != platform::OffscreenResult::Ok) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        diagnostics::print("%s", error.c_str());
         return platform::exitStatusFor(opened);
     }
-    if (options.verbose) std::fprintf(stderr, "%s: drawing with %s\n", kProgram, platform::contextDescription().c_str());
+    if (options.verbose) diagnostics::print("drawing with %s", platform::contextDescription().c_str());
     // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld(kProgram)) return 1;
+    if (!data_files::noDamageHeld()) return 1;
     if (options.timings) printTimings();
     switch (options.mode) {
         case RenderOptions::kLoadingScreen: return renderOne(out, renderer.loadingFrame());

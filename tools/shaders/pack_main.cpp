@@ -5,12 +5,14 @@
 
 #include "cli/command_line.h"
 #include "cli/output_places.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 #include "shader_pack.h"
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("veltrano-shaders", stop_request::Mode::kAtOnce);
+    diagnostics::setProgramName("veltrano-shaders");
+    stop_request::install(stop_request::Mode::kAtOnce);
     CLI::App app("Scrambles the shader sources listed in MANIFEST into OUT-DIR with shaders.cfg.", "veltrano-shaders");
     std::string manifest, outDir;
     app.add_option("MANIFEST", manifest, "the program list (data/shaders/programs.txt)")->required()->check(CLI::ExistingFile);
@@ -20,10 +22,10 @@ int main(int argc, char** argv) {
         const std::string problem = cli::makeFolder(outDir);
         if (!problem.empty()) outcome = cli::failure("OUT-DIR: " + problem);
     }
-    if (!outcome.run()) return cli::finish("veltrano-shaders", outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     std::string error;
     if (!shaderpack::buildPack(manifest, outDir, &error)) {
-        std::fprintf(stderr, "veltrano-shaders: %s\n", error.c_str());
+        diagnostics::print("%s", error.c_str());
         return 1;
     }
     return 0;

@@ -1,8 +1,9 @@
 // veltrano-shader-views [--show-assets] RUN-DIR OUT-DIR: loads the show's
-// shader pack from RUN-DIR (as the show does, writing its shaders.log there)
-// and writes one PNG per program, drawn as its scene draws it, to
-// OUT-DIR/<program>.png. The textures are generated stand-ins, or with
-// --show-assets the show's own (the embedded texture pack and GFX/GFX.DAT).
+// shader pack from RUN-DIR as the show does (its shaders.log goes where every
+// program keeps its logs, see platform/program_folders.h) and writes one PNG
+// per program, drawn as its scene draws it, to OUT-DIR/<program>.png. The
+// textures are generated stand-ins, or with --show-assets the show's own
+// (the embedded texture pack and GFX/GFX.DAT).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/startup.h"
 #include "cli/command_line.h"
 #include "cli/output_places.h"
+#include "platform/program_folders.h"
+#include "program/diagnostics.h"
 #include "program/stop_request.h"
 #include "shader_views.h"
 #include "timeline/gl_window.h"
@@ -48,21 +51,23 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("veltrano-shader-views", stop_request::Mode::kAtOnce);
+    diagnostics::setProgramName(kProgram);
+    stop_request::install(stop_request::Mode::kAtOnce);
     Options options;
     const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
-    if (!outcome.run()) return cli::finish(kProgram, outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     const bool showAssets = options.showAssets;
     const std::filesystem::path outDir = std::filesystem::absolute(options.outDir);
     std::filesystem::current_path(options.runDir);
+    program_folders::settleLogFolder();
     std::string error;
     if (const platform::OffscreenResult opened = glWindow.openHeadless(options.gpu, &error);
         opened != platform::OffscreenResult::Ok) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        diagnostics::print("%s", error.c_str());
         return platform::exitStatusFor(opened);
     }
     const bool allLoaded = shaderLibrary.init();
-    if (!allLoaded) std::fprintf(stderr, "%s: %s\n", kProgram, shaderLibrary.loadProblem().c_str());
+    if (!allLoaded) diagnostics::print("%s", shaderLibrary.loadProblem().c_str());
     if (showAssets) setupGlState();  // loads the embedded packs as the show's start-up does
     shaderviews::ViewTextures textures = showAssets ? shaderviews::showTextures() : shaderviews::makeStandInTextures();
     int failures = 0;
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
         shaderviews::renderView(view, shaderLibrary, textures);
         const std::string path = (outDir / (std::filesystem::path(view.program).filename().string() + ".png")).string();
         if (!png::write(path, shaderviews::captureScreen(), &error)) {
-            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            diagnostics::print("%s", error.c_str());
             ++failures;
         }
     }

@@ -17,6 +17,7 @@
 #include "contact_sheet.h"
 #include "decoded_image.h"
 #include "pack_builder.h"
+#include "program/diagnostics.h"
 #include "program/output_file.h"
 #include "program/stop_request.h"
 #include "texture_pack_reader.h"
@@ -73,29 +74,30 @@ bool writeContactSheet(const std::vector<uint8_t>& pack, const std::string& path
 
 int main(int argc, char** argv) {
     // A signal removes the output being written (see program/output_file.h).
-    stop_request::install("veltrano-texpack", stop_request::Mode::kAtOnce);
+    diagnostics::setProgramName("veltrano-texpack");
+    stop_request::install(stop_request::Mode::kAtOnce);
     Options options;
     const cli::Outcome outcome = parseArguments(cli::arguments(argc, argv), &options);
-    if (!outcome.run()) return cli::finish("veltrano-texpack", outcome);
+    if (!outcome.run()) return cli::finish(outcome);
     std::string error;
     std::vector<uint8_t> pack;
     if (!options.input.empty()) {
         if (!readFile(options.input, &pack)) {
-            std::fprintf(stderr, "veltrano-texpack: cannot read %s\n", options.input.c_str());
+            diagnostics::print("cannot read %s", options.input.c_str());
             return 1;
         }
     } else {
         if (!texpack::buildShippedPack(options.threads, &pack, &error)) {
-            std::fprintf(stderr, "veltrano-texpack: %s\n", error.c_str());
+            diagnostics::print("%s", error.c_str());
             return 1;
         }
         if (!writeWholeFile(options.output, pack.data(), pack.size(), &error)) {
-            std::fprintf(stderr, "veltrano-texpack: %s\n", error.c_str());
+            diagnostics::print("%s", error.c_str());
             return 1;
         }
     }
     if (!options.sheet.empty() && !writeContactSheet(pack, options.sheet, &error)) {
-        std::fprintf(stderr, "veltrano-texpack: contact sheet: %s\n", error.c_str());
+        diagnostics::print("contact sheet: %s", error.c_str());
         return 1;
     }
     return 0;

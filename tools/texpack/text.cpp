@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "program/diagnostics.h"
+
 namespace texpack {
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 [[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "veltrano-texpack: %s\n", what.c_str());
+    diagnostics::print("%s", what.c_str());
     std::exit(1);
 }
 
