@@ -127,19 +127,38 @@ TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
     }
 }
 
-TEST_F(ViewerTest, FrameStepsWhilePausedMoveOneSixtiethOfASecond) {
+// Paused, each press moves one frame of the show's 60 fps grid (frame k at
+// floor(k * 1000 / 60) ms, as a capture at 60 fps draws them): from a frame
+// of the grid, from a time between two (after a seek), and at both ends of
+// the show, where it stays.
+TEST_F(ViewerTest, FrameStepsWhilePausedMoveOneFrameOfTheGridEachPress) {
     transport.jumpTo(30000);
     transport.stepFrame(1);
     EXPECT_EQ(transport.now(), 30000) << "not while running";
     transport.togglePause();
-    transport.stepFrame(1);
-    EXPECT_EQ(transport.now(), 30017);
-    transport.stepFrame(1);
-    EXPECT_EQ(transport.now(), 30033);
+    const struct {
+        int64_t from;
+        int direction;
+        std::vector<int64_t> presses;  // where each press lands
+    } cases[] = {
+        {5000, 1, {5016, 5033, 5050, 5066, 5083}},
+        {5050, -1, {5033, 5016, 5000}},
+        {5005, 1, {5016, 5033}},
+        {5005, -1, {5000, 4983}},
+        {202975, 1, {202983, 203000, 203000}},
+        {16, -1, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        transport.jumpTo(c.from);
+        for (size_t press = 0; press < c.presses.size(); ++press) {
+            transport.stepFrame(c.direction);
+            EXPECT_EQ(transport.now(), c.presses[press]) << "from " << c.from << ", press " << press + 1;
+        }
+    }
+    transport.jumpTo(30033);
     transport.stepFrame(-1);
-    EXPECT_EQ(transport.now(), 30017);
     const Picture stepped = pictureOf([] { Timeline::runFrame(); });
-    EXPECT_TRUE(stepped.pixels == offlineFrame(30017).pixels) << "a step back is a jump";
+    EXPECT_TRUE(stepped.pixels == offlineFrame(30016).pixels) << "a step back is a jump";
 }
 
 TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
