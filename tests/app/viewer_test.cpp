@@ -1,7 +1,8 @@
-// The viewer's controls on the real show: pause, jumps, scene jumps, the
-// music's place and its silence while a jump's pre-roll draws, a resized
-// drawable and the information overlay, against the offline renderer's
-// frames and the GL state the show's next frame expects.
+// The viewer's controls on the real show: pause, jumps, scene jumps, frame
+// steps, the music's place and its silence while a jump's pre-roll draws, a
+// stop request during a pre-roll, a resized drawable and the information
+// overlay, against the offline renderer's frames and the GL state the
+// show's next frame expects.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "frame/frame_state.h"
+#include "program/stop_request.h"
 #include "support/show_renderer.h"
 #include "timeline/gl_window.h"
 #include "timeline/timeline.h"
@@ -341,6 +346,43 @@ TEST_F(ViewerTest, OverlayLeavesTheStateAndTheNextFrameAsTheyWere) {
         EXPECT_FALSE(plain.pixels == withOverlay.pixels) << "the overlay shows at " << time;
         EXPECT_TRUE(plainNext.pixels == nextAfterOverlay.pixels) << "the frame after the overlay at " << time;
     }
+}
+
+// Frames drawn, and those drawn after a stop request, which the second
+// frame sends (SIGINT, as Ctrl-C).
+struct StopDuringPreRoll {
+    int frames = 0, afterRequest = 0;
+};
+
+// A stop request during a pre-roll is seen before its next frame, as it is
+// between the frames of a section or of the show: the pre-roll's frames can
+// be slow ones (the torus stripes' here), and a jump, a single frame or a
+// section then stops within a frame's time. In a process of its own, as
+// the request is for the whole process.
+TEST(PreRollStopTest, AStopRequestEndsThePreRollBeforeItsNextFrame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            stop_request::install("viewer_tests", stop_request::Mode::kBetweenSteps);
+            showRenderer();
+            StopDuringPreRoll seen;
+            bool finished = true;
+            {
+                const ScopedBeforeSwap count(
+                    [](void* user) {
+                        StopDuringPreRoll& s = *static_cast<StopDuringPreRoll*>(user);
+                        s.afterRequest += stop_request::requested();
+                        if (++s.frames == 2) raise(SIGINT);
+                    },
+                    &seen);
+                finished = playPreRoll(90000);
+            }
+            std::fprintf(stderr, "%d frames, %d after the request, pre-roll %s\n", seen.frames, seen.afterRequest,
+                         finished ? "finished" : "cut short");
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "2 frames, 0 after the request, pre-roll cut short");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
     int64_t written = 0;
     while (written < count && !stop_request::requested()) {
         const int64_t time = options.frameTime(written);
-        if (written == 0) playPreRoll(time, options.carryGrid());
+        if (written == 0 && !playPreRoll(time, options.carryGrid())) break;
         if (!writeFrame(folder + "/" + cli::frameFileName(written), renderer.renderFrame(time))) {
             std::fprintf(stderr, "%s: stopped after %lld of %lld frames; %s\n", kProgram,
                          static_cast<long long>(written), static_cast<long long>(count),
@@ -67,13 +67,21 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
     return stop_request::exitStatus();
 }
 
+int nothingWritten() {
+    std::fprintf(stderr, "%s: interrupted by %s; nothing was written\n", kProgram, stop_request::signalName());
+    return stop_request::exitStatus();
+}
+
 // One file, unless a stop was asked for during the start-up or the drawing.
 int renderOne(const std::string& out, const png::Image& frame) {
-    if (stop_request::requested()) {
-        std::fprintf(stderr, "%s: interrupted by %s; nothing was written\n", kProgram, stop_request::signalName());
-        return stop_request::exitStatus();
-    }
+    if (stop_request::requested()) return nothingWritten();
     return writeFrame(out, frame) ? 0 : 1;
+}
+
+// The frame at `time` after its pre-roll, which a stop request cuts short.
+int renderSingle(OfflineRenderer& renderer, const std::string& out, int64_t time) {
+    if (!playPreRoll(time)) return nothingWritten();
+    return renderOne(out, renderer.renderFrame(time));
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ int main(int argc, char** argv) {
     if (options.timings) printTimings();
     switch (options.mode) {
         case RenderOptions::kLoadingScreen: return renderOne(out, renderer.loadingFrame());
-        case RenderOptions::kSingle: playPreRoll(options.time); return renderOne(out, renderer.renderFrame(options.time));
+        case RenderOptions::kSingle: return renderSingle(renderer, out, options.time);
         case RenderOptions::kRange: return renderRange(renderer, options, folder);
     }
     return 1;
