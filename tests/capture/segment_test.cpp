@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <sys/inotify.h>
 
 #include <chrono>
 #include <filesystem>
@@ -124,11 +125,16 @@ TEST(SegmentJoinTest, H264PartsJoinIntoAnMp4WithTheWholeCapturesFramesTimesAndSo
     }
 }
 
-// SIGTERM, as Slurm sends to a cancelled or preempted task, mid-way.
+// SIGTERM, as Slurm sends to a cancelled or preempted task, mid-way: the
+// part is dropped unfinished, never for a moment under its own name, where
+// a join could take it.
 TEST(SegmentJoinTest, AnInterruptedSegmentLeavesNothingBehind) {
     const std::string folder = folderFor("segment-interrupted"), path = segmentName(folder, 1);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
     if (child == 0) {
         freopen("/dev/null", "w", stderr);
         execl("./veltrano-capture", "veltrano-capture", path.c_str(), "--segment", "1/2", "--size", "320x240",
@@ -147,6 +153,14 @@ TEST(SegmentJoinTest, AnInterruptedSegmentLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;)
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            EXPECT_NE(std::string(event->len ? event->name : ""), "part-1.mkv") << "the part appeared under its name";
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
 // A copy of `in` with some of its own tags set to new values.
 void retag(const std::string& in, const std::string& out, const std::vector<std::pair<const char*, const char*>>& tags) {
     AVFormatContext* input = nullptr;

@@ -39,26 +39,22 @@ namespace {
 constexpr char kProgram[] = "veltrano-capture";
 
 CapturePipeline* runningPipeline = nullptr;
-std::string runningSegment;  // a segment must be whole: one cut short is removed
-
-void removeQuietly(const std::string& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-}
+bool runningSegment = false;  // a segment must be whole: one cut short is dropped
 
 // When the X server goes away mid-capture, the next call into X ends the
 // process through Xlib's fatal-error exit; what was captured is still
-// closed properly (a segment, which must be whole, is dropped).
+// closed properly (a segment, which must be whole, is dropped unfinished).
 void closeCaptureAtExit() {
     if (!runningPipeline) return;
     std::string error;
-    const bool written = runningPipeline->finish(&error);
+    bool written = false;
+    if (runningSegment) runningPipeline->abandon();
+    else written = runningPipeline->finish(&error);
     runningPipeline = nullptr;
-    if (!runningSegment.empty()) removeQuietly(runningSegment);
     std::fprintf(stderr, "\n%s: the display went away; %s\n", kProgram,
-                 !runningSegment.empty() ? "no segment written"
-                 : written               ? "the file holds what was captured"
-                                         : error.c_str());
+                 runningSegment ? "no segment written"
+                 : written      ? "the file holds what was captured"
+                                : error.c_str());
     std::_Exit(1);
 }
 
@@ -75,9 +71,10 @@ std::string prepareOutputPlace(const CaptureOptions& options) {
     return cli::fileOutputProblem(options.out);
 }
 
-// What the output holds after `drawn` frames: the file, or the frames.
-std::string outputHolds(const CaptureOptions& options, int64_t drawn) {
-    if (options.segment()) return "no segment written";
+// What the output holds after `drawn` frames: the file, or the frames; a
+// segment is there whole or not at all.
+std::string outputHolds(const CaptureOptions& options, int64_t drawn, bool dropped) {
+    if (options.segment()) return dropped ? "no segment written" : options.out + " holds the whole segment";
     if (options.video != VideoCodec::Png) return options.out + " holds the first " + std::to_string(drawn) + " frames";
     if (drawn == 0) return "no frame was written";
     return options.out + " holds " + cli::frameFileName(0) + " to " + cli::frameFileName(drawn - 1);
@@ -132,22 +129,25 @@ int capture(const CaptureOptions& options) {
     CapturePipeline pipeline;
     if (!pipeline.start(options, sound, frames, &error, tags)) return fail(error);
     runningPipeline = &pipeline;
-    if (options.segment()) runningSegment = options.out;
+    runningSegment = options.segment();
     std::atexit(closeCaptureAtExit);
     ProgressLine progress(frames.count(), "frame");
     const int64_t drawn = captureSection(options, &pipeline, &progress, &error);
     runningPipeline = nullptr;
+    // A segment stopped part-way is dropped before it is ever under its name.
+    const bool dropped = options.segment() && (!error.empty() || stop_request::requested());
     std::string writeError;
-    const bool written = pipeline.finish(&writeError);
+    bool written = false;
+    if (dropped) pipeline.abandon();
+    else written = pipeline.finish(&writeError);
     progress.finish(drawn);
-    const bool whole = error.empty() && written && !stop_request::requested();
-    if (options.segment() && !whole) removeQuietly(options.out);
     if (!error.empty()) return fail(error);
-    if (!written) {
-        if (options.video == VideoCodec::Png) writeError += "; " + outputHolds(options, pipeline.framesWritten());
+    if (!written && !dropped) {
+        if (options.video == VideoCodec::Png)
+            writeError += "; " + outputHolds(options, pipeline.framesWritten(), dropped);
         return fail(writeError);
     }
-    if (stop_request::requested()) return interrupted(outputHolds(options, drawn));
+    if (stop_request::requested()) return interrupted(outputHolds(options, drawn, dropped));
     return 0;
 }
 
