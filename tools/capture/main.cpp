@@ -63,12 +63,13 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The output's folder must exist; a PNG sequence's own folder is made, and
-// an earlier sequence there refused or, with --overwrite, removed.
+// The output's folder must exist and take the file; a PNG sequence's own
+// folder is made. What is there already is refused or, with --overwrite,
+// replaced (an earlier sequence removed first).
 std::string prepareOutputPlace(const CaptureOptions& options) {
     if (options.video == VideoCodec::Png)
         return cli::prepareFrameFolder(options.out, options.overwrite, {"soundtrack.wav"});
-    return cli::fileOutputProblem(options.out);
+    return cli::fileOutputProblem(options.out, options.overwrite);
 }
 
 // What the output holds after `drawn` frames: the file, or the frames; a

@@ -16,7 +16,7 @@ struct RenderOptions {
     int64_t step = 0;                // kRange: milliseconds between frames, or
     int64_t fps = 0;                 //         frames per second
     std::string out, outDir;
-    bool overwrite = false;          // kRange: replace the frames already in outDir
+    bool overwrite = false;  // replace the file out, or the frames already in outDir
     bool timings = false;
 
     // A range's frames, in order: frame i is at from + i * step (or i / fps
@@ -31,7 +31,7 @@ struct RenderOptions {
 // Parses args (without the program's name) into options.
 cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options);
 
-// Checks and prepares the outputs (makes the range's folder, refusing or,
-// with --overwrite, clearing the frames of an earlier sequence there): a
-// failure naming the argument, or a run outcome.
+// Checks and prepares the outputs (makes the range's folder; refuses a file
+// or the frames of an earlier sequence already there or, with --overwrite,
+// clears those frames): a failure naming the argument, or a run outcome.
 cli::Outcome prepareRenderOutputs(const RenderOptions& options);
