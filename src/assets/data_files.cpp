@@ -12,8 +12,8 @@ namespace data_files {
 namespace {
 
 std::set<std::string> reportedMissing;
-std::vector<std::string> damageLines;
-bool damageHeld = false;
+std::vector<std::string> heldLines;
+bool holding = false;
 
 std::string normalised(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -37,6 +37,7 @@ std::string placesLookedAt() {
 void reportMissing(std::span<const char* const> names) {
     reportedMissing.clear();  // each start-up speaks for the folder as it is now
     std::string missing;
+    bool picture = false;
     for (const char* name : names) {
         // A file that cannot even be checked counts as there: its reader
         // then says what is wrong with it.
@@ -44,9 +45,15 @@ void reportMissing(std::span<const char* const> names) {
         if (std::filesystem::exists(name, error) || error) continue;
         reportedMissing.insert(normalised(name));
         missing += std::string(missing.empty() ? "" : ", ") + name;
+        picture =
+            picture || std::find(program_folders::kPictureDataFiles.begin(), program_folders::kPictureDataFiles.end(),
+                                 normalised(name)) != program_folders::kPictureDataFiles.end();
     }
     if (missing.empty()) return;
-    std::fprintf(stderr, "data files not found %s: %s\n", placesLookedAt().c_str(), missing.c_str());
+    const std::string line = "data files not found " + placesLookedAt() + ": " + missing;
+    // Without the soundtrack alone the frames are still the show's.
+    if (picture) reportDamage(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void reportProblem(const std::string& file, const std::string& line) {
@@ -54,16 +61,18 @@ void reportProblem(const std::string& file, const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void reportDamage(const std::string& line) {
-    damageLines.push_back(line);
-    if (!damageHeld) std::fprintf(stderr, "%s\n", line.c_str());
+void reportDamage(const std::string& line, const std::string& file) {
+    if (!file.empty() && reportedMissing.count(normalised(file)) != 0) return;
+    heldLines.push_back(line);
+    if (!holding) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void holdDamageReports() { damageHeld = true; }
+void holdReports() { holding = true; }
 
-bool noDamageHeld(const char* program) {
-    for (const std::string& line : damageLines) std::fprintf(stderr, "%s: %s; nothing was written\n", program, line.c_str());
-    return damageLines.empty();
+bool noReportHeld(const char* program) {
+    for (const std::string& line : heldLines)
+        std::fprintf(stderr, "%s: %s; nothing was written\n", program, line.c_str());
+    return heldLines.empty();
 }
 
 }  // namespace data_files

@@ -54,7 +54,7 @@ void uploadVolume(const dds::Volume& volume, bool mipmaps) {
 uint32_t loadDdsVolume(bool mipmaps, const char* fileName) {
     TextFile file(fileName);
     if (file.data() == nullptr) {
-        data_files::reportProblem(file.path(), "noise volume " + file.path() + ": cannot be read");
+        data_files::reportDamage("noise volume " + file.path() + ": cannot be read", file.path());
         return 0;
     }
     dds::Volume volume = dds::parseVolume(file.data(), static_cast<size_t>(file.length()));

@@ -1,6 +1,7 @@
-// Every tool run as a user runs it, with arguments that are wrong or outputs
-// that cannot or may not be written: each exits 2 (usage) or 1 (failure)
-// with one line on stderr naming the problem, before any slow work, under a
+// Every tool run as a user runs it, with arguments that are wrong, outputs
+// that cannot or may not be written, or data files it cannot draw without:
+// each exits 2 (usage) or 1 (failure) with one line on stderr naming the
+// problem, before any slow work (the data files: before any frame), under a
 // memory limit (nothing allocates without bound), and writes nothing.
 // --help goes to stdout with status 0.
 #include <gtest/gtest.h>
@@ -48,6 +49,13 @@ protected:
         EXPECT_EQ(err.rfind(name + ": ", 0), 0u) << err;
         EXPECT_NE(err.find(expand(named)), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // The names in the folder, its hidden temporary files among them.
+    std::vector<std::string> namesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::string read(const char* name) const {
         std::ifstream in(dir_ / name);
@@ -151,6 +159,64 @@ TEST_F(ProgramErrors, OutputsThereAlreadyOrUnwritableAreRefusedAtOnceNamingTheOp
          {"old.png", "old.json", "old.mp4", "old.mkv", "old.bwl", "frames/frame-000000.png", "views/blobs.png"}) {
         std::ifstream in(dir_ / name);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << name;
+    }
+}
+
+// A frame drawn without a data file it is drawn from -- absent, or there
+// but unreadable -- is not the show's: veltrano-render and veltrano-capture
+// (a segment too) refuse to draw, in one line naming the files and where
+// they were looked for, and write nothing. (The show says so and plays on.)
+TEST_F(ProgramErrors, DataFilesAbsentOrUnreadableAreRefusedBeforeAnyFrame) {
+    const fs::path runFolder = RUN_DIR;
+    const struct {
+        const char* folder;
+        std::vector<const char*> linked;  // from the run folder
+        const char* unreadable;           // a folder in the file's place
+    } data[] = {
+        {"no-list", {"shaders", "GFX", "music.mp3"}, nullptr},
+        {"no-volume", {"shaders.cfg", "shaders", "music.mp3"}, nullptr},
+        {"unreadable-volume", {"shaders.cfg", "shaders", "music.mp3"}, "GFX/GFX.DAT"},
+        {"unreadable-list", {"shaders", "GFX", "music.mp3"}, "shaders.cfg"},
+    };
+    for (const auto& d : data) {
+        fs::create_directories(dir_ / d.folder);
+        for (const char* name : d.linked) fs::create_symlink(runFolder / name, dir_ / d.folder / name);
+        if (d.unreadable) fs::create_directories(dir_ / d.folder / d.unreadable);
+    }
+    fs::create_directories(dir_ / "lone");
+    for (const char* program : {RENDER_TOOL, CAPTURE_TOOL})
+        fs::copy_file(program, dir_ / "lone" / fs::path(program).filename());
+    const std::string lone = "env -u VELTRANO_DATA_DIR XDG_STATE_HOME=@/state @/lone/";
+    const struct {
+        std::string program;
+        const char* arguments;
+        const char* named;
+    } cases[] = {
+        {"VELTRANO_DATA_DIR=@/no-list " RENDER_TOOL, "--time 45000 --out @/written/x.png",
+         "data files not found in @/no-list: shaders.cfg; nothing was written"},
+        {"VELTRANO_DATA_DIR=@/no-volume " RENDER_TOOL, "--from 45000 --to 45100 --step 50 --out-dir @/written",
+         "data files not found in @/no-volume: GFX/GFX.DAT; nothing was written"},
+        {"VELTRANO_DATA_DIR=@/unreadable-volume " RENDER_TOOL, "--time 45000 --out @/written/x.png",
+         "noise volume GFX/GFX.DAT: cannot be read; nothing was written"},
+        {"VELTRANO_DATA_DIR=@/unreadable-list " RENDER_TOOL, "--time 45000 --out @/written/x.png",
+         "cannot read the shader list shaders.cfg"},
+        {lone + "veltrano-render", "--time 45000 --out @/written/x.png",
+         "data files not found (looked in @/lone, @/share/veltrano): shaders.cfg, GFX/GFX.DAT, music.mp3; "
+         "nothing was written"},
+        {"VELTRANO_DATA_DIR=@/no-volume " CAPTURE_TOOL, "@/written/x.mp4 --size 320x240 --from 45000 --to 45100",
+         "data files not found in @/no-volume: GFX/GFX.DAT; nothing was written"},
+        {lone + "veltrano-capture", "@/written/x.mkv --segment 1/2 --size 320x240 --from 45000 --to 45100",
+         "data files not found (looked in @/lone, @/share/veltrano): shaders.cfg, GFX/GFX.DAT, music.mp3; "
+         "nothing was written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.arguments);
+        fs::create_directories(dir_ / "written");
+        const std::string name =
+            c.program.find("capture") != std::string::npos ? "veltrano-capture" : "veltrano-render";
+        expectOneFailureLine(name, run(c.program, c.arguments), c.named);
+        EXPECT_EQ(namesIn(dir_ / "written"), std::vector<std::string>{});
+        fs::remove_all(dir_ / "written");
     }
 }
 

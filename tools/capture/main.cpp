@@ -120,10 +120,11 @@ int capture(const CaptureOptions& options) {
     const Soundtrack* sound = nullptr;
     if (!options.segment() && !loadSound(&soundtrack, &sound, "the video has no sound")) return 1;
     std::string error;
-    data_files::holdDamageReports();
+    data_files::holdReports();
     if (!openCaptureEngine(&error)) return fail(error);
-    // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld(kProgram)) return 1;
+    // A data file absent, unreadable or damaged would make frames that are not
+    // the show's.
+    if (!data_files::noReportHeld(kProgram)) return 1;
 
     const SectionFrames frames = sectionFrames(options);
     const MediaTags tags = options.segment() ? segmentLabel(options).tags() : MediaTags{};

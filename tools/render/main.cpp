@@ -96,15 +96,16 @@ int main(int argc, char** argv) {
     const std::string out = options.out.empty() ? "" : std::filesystem::absolute(options.out).string();
     const std::string folder = options.outDir.empty() ? "" : std::filesystem::absolute(options.outDir).string();
     if (!enterProgramFolder()) std::fprintf(stderr, "%s: cannot enter the program's folder\n", kProgram);
-    data_files::holdDamageReports();
+    data_files::holdReports();
     OfflineRenderer renderer;
     std::string error;
     if (!renderer.open(&error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld(kProgram)) return 1;
+    // A data file absent, unreadable or damaged would make frames that are not
+    // the show's.
+    if (!data_files::noReportHeld(kProgram)) return 1;
     if (options.timings) printTimings();
     switch (options.mode) {
         case RenderOptions::kLoadingScreen: return renderOne(out, renderer.loadingFrame());
