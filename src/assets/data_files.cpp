@@ -1,11 +1,14 @@
 #include "assets/data_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
+#include "assets/embedded_resources.h"
 #include "platform/program_folders.h"
 
 namespace data_files {
@@ -14,6 +17,19 @@ namespace {
 std::set<std::string> reportedMissing;
 std::vector<std::string> heldLines;
 bool holding = false;
+std::map<std::string, uint64_t> loadedHashes;  // by file
+
+// FNV-1a, 64 bits: an identity, not a guard against anyone forging one.
+constexpr uint64_t kHashStart = 0xcbf29ce484222325ull;
+
+uint64_t hashBytes(const unsigned char* bytes, size_t length, uint64_t hash = kHashStart) {
+    for (size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+uint64_t hashText(const std::string& text, uint64_t hash) {
+    return hashBytes(reinterpret_cast<const unsigned char*>(text.c_str()), text.size() + 1, hash);
+}
 
 std::string normalised(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -73,6 +89,24 @@ bool noReportHeld(const char* program) {
     for (const std::string& line : heldLines)
         std::fprintf(stderr, "%s: %s; nothing was written\n", program, line.c_str());
     return heldLines.empty();
+}
+
+void noteLoaded(const std::string& file, const unsigned char* bytes, size_t length) {
+    loadedHashes[normalised(file)] = hashBytes(bytes, length);
+}
+
+std::string loadedDataIdentity() {
+    std::map<std::string, uint64_t> hashes = loadedHashes;
+    for (const auto& [name, id] :
+         {std::pair{"texture pack", kTexturePackResource}, std::pair{"model pack", kModelPackResource}}) {
+        const EmbeddedResource pack = findEmbeddedResource(id);
+        hashes[name] = hashBytes(pack.data, pack.length);
+    }
+    uint64_t hash = kHashStart;
+    for (const auto& [name, fileHash] : hashes) hash = hashText(name + ' ' + std::to_string(fileHash), hash);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 }  // namespace data_files

@@ -4,10 +4,12 @@
 // the same cause and stays quiet, while a problem with a file that is there
 // (a damaged one, say) still gets its own line. A program whose frames must
 // be the show's (the tools) holds the lines about the files a frame is drawn
-// from -- absent, unreadable or damaged -- and refuses to draw. Depends on
-// platform/program_folders (the data files, and the places the data folder
-// was looked for) and the standard library.
+// from -- absent, unreadable or damaged -- and refuses to draw; the data
+// they were drawn from has an identity. Depends on platform/program_folders
+// (the data files, and the places the data folder was looked for), the
+// embedded packs and the standard library.
 #pragma once
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -36,5 +38,12 @@ void holdReports();
 // For a program that held the reports: prints each as "PROGRAM: LINE;
 // nothing was written" and returns true when there were none.
 bool noReportHeld(const char* program);
+
+// The data the frames were drawn from, as it was loaded: each data file's
+// bytes as read (noted by its reader, the last reading of a file counting)
+// and the packs linked into the program, as one hash in hex. Two programs
+// that drew with the same data give the same; other bytes give another.
+void noteLoaded(const std::string& file, const unsigned char* bytes, size_t length);
+std::string loadedDataIdentity();
 
 }  // namespace data_files

@@ -10,8 +10,14 @@
 // arguments, 128 + the signal when SIGINT or SIGTERM stopped it (a
 // capture's file is still closed so that it plays; a segment or a join
 // leaves no file).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +78,44 @@ std::string prepareOutputPlace(const CaptureOptions& options) {
     return cli::fileOutputProblem(options.out, options.overwrite);
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    return "a socket";
+}
+
+// Every segment of a join is a regular file that can be read, and none is
+// OUT itself: the file, by its device and inode, whatever names lead to it,
+// so a join never writes over a part it reads.
+std::string joinInputsProblem(const CaptureOptions& options) {
+    struct stat out {};
+    const bool outExists = stat(options.out.c_str(), &out) == 0;
+    for (const std::string& file : options.segmentFiles) {
+        struct stat part {};
+        if (stat(file.c_str(), &part) != 0) {
+            if (errno == ENOENT) return "the segment " + file + " does not exist";
+            return "the segment " + file + " cannot be read: " + std::strerror(errno);
+        }
+        if (!S_ISREG(part.st_mode)) return "the segment " + file + " is " + kindOf(part.st_mode) + ", not a file";
+        if (const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) close(fd);
+        else return "the segment " + file + " cannot be read: " + std::strerror(errno);
+        if (outExists && part.st_dev == out.st_dev && part.st_ino == out.st_ino)
+            return "OUT " + options.out + " is the segment " + file + " itself; the join would write over it";
+    }
+    return "";
+}
+
+// The places a run reads and writes, checked before any work.
+cli::Outcome checkPlaces(const CaptureOptions& options) {
+    if (options.join)
+        if (const std::string problem = joinInputsProblem(options); !problem.empty()) return cli::failure(problem);
+    if (const std::string problem = prepareOutputPlace(options); !problem.empty())
+        return cli::failure("OUT: " + problem);
+    return {};
+}
+
 // What the output holds after `drawn` frames: the file, or the frames; a
 // segment is there whole or not at all.
 std::string outputHolds(const CaptureOptions& options, int64_t drawn, bool dropped) {
@@ -101,8 +145,6 @@ bool loadSound(Soundtrack* soundtrack, const Soundtrack** sound, const char* wit
 }
 
 int join(const CaptureOptions& options) {
-    for (const std::string& file : options.segmentFiles)
-        if (!fs::is_regular_file(file)) return fail("the segment " + file + " does not exist");
     Soundtrack soundtrack;
     const Soundtrack* sound = nullptr;
     if (!loadSound(&soundtrack, &sound, "the film has no sound")) return 1;
@@ -159,10 +201,7 @@ int main(int argc, char** argv) {
     stop_request::install(kProgram, stop_request::Mode::kBetweenSteps);
     CaptureOptions options;
     cli::Outcome outcome = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
-    if (outcome.run()) {
-        if (const std::string problem = prepareOutputPlace(options); !problem.empty())
-            outcome = cli::failure("OUT: " + problem);
-    }
+    if (outcome.run()) outcome = checkPlaces(options);
     if (!outcome.run()) return cli::finish(kProgram, outcome);
     // Paths are the caller's; the program then works in its data folder.
     options.out = fs::absolute(options.out).lexically_normal().string();
