@@ -5,9 +5,9 @@
 // already there -- a file, or the files of an earlier run in an output
 // folder -- is replaced only with --overwrite, else refused naming the
 // option (the asset builders, build steps, replace what they made before).
-// Also the one numbering of frame sequences every
-// program writes. Depends on program/output_file (the probe) and the
-// standard library (std::filesystem).
+// Also the one numbering of frame sequences every program writes. Depends
+// on program/output_file (the probe) and the standard library
+// (std::filesystem).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -171,12 +171,12 @@ std::string writeProblem(const std::string& path) {
     const std::string target = followLinks(path);
     removeStaleTemporaries(target);
     struct stat existing {};
-    const bool device =
-        stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
-    // O_NONBLOCK: a pipe without a reader must not hold the program here.
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    // A pipe opens only once its reader is there, which may be later.
+    if (exists && S_ISFIFO(existing.st_mode)) return "";
+    const bool device = exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
     const std::string probe = device ? target : temporaryNameFor(target);
-    const int fd =
-        open(probe.c_str(), device ? O_WRONLY | O_NONBLOCK | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(probe.c_str(), device ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return std::strerror(errno);
     close(fd);
     if (!device) unlink(probe.c_str());

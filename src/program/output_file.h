@@ -62,7 +62,8 @@ private:
 };
 
 // Whether path could be written now, checked before the work that makes it:
-// its temporary file is created and removed again (a device is opened).
+// its temporary file is created and removed again (a device is opened; a
+// pipe, which opens only once its reader is there, is taken as it is).
 // The temporary files of path that killed writers left are removed first.
 // "" or the reason, in the system's words.
 std::string writeProblem(const std::string& path);
