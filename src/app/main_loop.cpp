@@ -71,11 +71,16 @@ void setCarriedState(int64_t firstFrame) {
 
 double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
 
-void playPreRoll(int64_t demoTime, const FrameGrid& grid) {
+bool playPreRoll(int64_t demoTime, const FrameGrid& grid) {
     restoreStartState();
     setCarriedState(std::max<int64_t>(0, demoTime - PreRoll::kFrames * PreRoll::kStep));
-    for (int k = PreRoll::kFrames; k >= 1; --k) drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
+    for (int k = PreRoll::kFrames; k >= 1; --k) {
+        // Its frames may be slow ones: a stop is seen between them.
+        if (stop_request::requested()) return false;
+        drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
+    }
     demoRandom.seek(randomPositionAt(demoTime, grid));
+    return true;
 }
 
 namespace {

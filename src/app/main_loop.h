@@ -43,5 +43,6 @@ void drawFrameAt(int64_t demoTime);
 // Restores the start-up's state, draws the pre-roll frames before
 // `demoTime`, oldest first, each at least at 0, through drawFrameAt; then
 // leaves the random sequence where the show played on `grid` would have it
-// when it draws `demoTime`.
-void playPreRoll(int64_t demoTime, const FrameGrid& grid = kSingleFrameGrid);
+// when it draws `demoTime`. A stop request (SIGINT, SIGTERM) ends it after
+// the frame in hand: false, and the state is then not the show's.
+bool playPreRoll(int64_t demoTime, const FrameGrid& grid = kSingleFrameGrid);

@@ -57,7 +57,7 @@ cli::Outcome checkTogether(const ShowOptions& options) {
             return cli::usageError(problem);
     for (const auto& [name, path] : {std::pair{"--report", &options.report}, std::pair{"--plot", &options.plot}}) {
         if (path->empty()) continue;
-        const std::string problem = cli::fileOutputProblem(*path);
+        const std::string problem = cli::fileOutputProblem(*path, options.overwrite);
         if (!problem.empty()) return cli::failure(std::string(name) + ": " + problem);
     }
     return {};
@@ -129,6 +129,8 @@ cli::Outcome parseCommandLine(const std::vector<std::string>& arguments, ShowOpt
     app.add_option("--plot", options.plot,
                    "With --benchmark: frame time against DemoTime, the scenes as bands, into a .png or .svg FILE")
         ->type_name("FILE")
+        ->needs(benchmarkOption);
+    app.add_flag("--overwrite", options.overwrite, "With --benchmark: replace a --report or --plot file already there")
         ->needs(benchmarkOption);
 
     const cli::Outcome outcome = cli::parse(app, arguments);

@@ -26,6 +26,7 @@ struct ShowOptions {
     bool benchmark = false; // every frame of a 60 fps grid from start to stop, as fast as they draw
     std::string report;     // the benchmark's figures as JSON, when set
     std::string plot;       // the benchmark's frame times as a .png or .svg picture, when set
+    bool overwrite = false;  // --report and --plot may replace files already there
 
     bool drawsOffScreen() const { return renderWidth > 0; }
     // Where a section ends: the stop, or the end of the show.

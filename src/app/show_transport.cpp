@@ -1,12 +1,12 @@
 #include "app/show_transport.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/main_loop.h"
 #include "app/music_player.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
+#include "frame/frame_grid.h"
 #include "timeline/gl_window.h"
 #include "timeline/scene_windows.h"
 
@@ -74,11 +74,15 @@ void ShowTransport::nextScene() { jumpTo(nextSceneStart(now())); }
 
 void ShowTransport::previousScene() { jumpTo(previousSceneStart(now(), kSceneGrace)); }
 
+// The frame is an index on the show's 60 fps grid: the next one after the
+// time shown, or the last one before it. Its DemoTime is the grid's own, so
+// the index read back from it on the next press is the same (a rounded time
+// would read back as the frame before and step to where it stood).
 void ShowTransport::stepFrame(int direction) {
     if (!paused_) return;
-    const double frame = now() * 60.0 / 1000;
-    const double target = direction > 0 ? std::floor(frame) + 1 : std::ceil(frame) - 1;
-    const int64_t demoTime = std::llround(target * 1000 / 60);
+    const FrameGrid& grid = kSingleFrameGrid;
+    const int64_t frame = direction > 0 ? grid.firstFrameAtOrAfter(now() + 1) : grid.firstFrameAtOrAfter(now()) - 1;
+    const int64_t demoTime = grid.demoTime(frame);
     if (direction > 0) {
         heldAt_ = std::min(demoTime, kShowEndMs);
         heldTime::set(heldAt_);

@@ -147,10 +147,8 @@ void runStartup() {
     data_files::reportMissing(program_folders::kDataFiles);
     shaderLibrary.init();
     // Scenes without their programs lose their picture: say so once.
-    if (shaderLibrary.damaged())
-        data_files::reportDamage(shaderLibrary.loadProblem());
-    else if (!shaderLibrary.loadProblem().empty())
-        data_files::reportProblem(shaderLibrary.loadProblemFile(), shaderLibrary.loadProblem());
+    if (!shaderLibrary.loadProblem().empty())
+        data_files::reportDamage(shaderLibrary.loadProblem(), shaderLibrary.loadProblemFile());
     recordStartupStep("shaders");
     textureBank.loadingPictureReady = showLoadingFrame;
     textureBank.textureStorageAhead = [](size_t bytes) { textureMemory.prepare(bytes); };

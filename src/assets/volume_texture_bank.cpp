@@ -54,9 +54,10 @@ void uploadVolume(const dds::Volume& volume, bool mipmaps) {
 uint32_t loadDdsVolume(bool mipmaps, const char* fileName) {
     TextFile file(fileName);
     if (file.data() == nullptr) {
-        data_files::reportProblem(file.path(), "noise volume " + file.path() + ": cannot be read");
+        data_files::reportDamage("noise volume " + file.path() + ": cannot be read", file.path());
         return 0;
     }
+    data_files::noteLoaded(file.path(), file.data(), size_t(file.length()));
     dds::Volume volume = dds::parseVolume(file.data(), static_cast<size_t>(file.length()));
     if (!volume.ok()) {
         data_files::reportDamage("noise volume " + file.path() + ": " + volume.problem);

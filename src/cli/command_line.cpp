@@ -91,7 +91,7 @@ Outcome parseOutputFile(const std::string& program, const std::string& descripti
     app.add_option(what, *path, "the file to write")->required();
     const Outcome parsed = parse(app, args);
     if (!parsed.run()) return parsed;
-    const std::string problem = fileOutputProblem(*path);
+    const std::string problem = fileOutputProblem(*path, kBuildStepReplaces);
     return problem.empty() ? Outcome{} : failure(problem);
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> arguments(int argc, char** argv);
 Outcome parse(CLI::App& app, const std::vector<std::string>& args);
 
 // A builder's whole command line: one output file, named `what`, whose
-// folder must exist.
+// folder must exist; as a build step it replaces the file it made before.
 Outcome parseOutputFile(const std::string& program, const std::string& description, const std::string& what,
                         const std::vector<std::string>& args, std::string* path);
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/command_line.h"
+#include "program/output_file.h"
 
 namespace cli {
 
@@ -21,27 +22,41 @@ fs::path withoutTrailingSlash(std::string path) {
     return path;
 }
 
-bool isFrameFile(const fs::path& name) {
-    static const std::regex frame("frame-[0-9]+\\.png");
-    return std::regex_match(name.filename().string(), frame);
+// Which names of a frame sequence's folder are its outputs.
+auto frameSequenceFiles(const std::vector<std::string>& companions) {
+    return [&companions](const std::string& name) {
+        static const std::regex frame("frame-[0-9]+\\.png");
+        return std::regex_match(name, frame) ||
+               std::find(companions.begin(), companions.end(), name) != companions.end();
+    };
 }
 
-// The frame files an existing folder holds, or the problem reading it; and,
-// unless they are to be overwritten, the problem that they are there.
-std::string heldFrames(const std::string& folder, bool overwrite, std::vector<fs::path>* frames) {
+// The outputs of an earlier run in an existing folder (the files `isOutput`
+// picks) and the temporary files killed writers of them left, or the
+// problem reading the folder; and, unless they are to be overwritten, the
+// problem that they are there.
+template <typename IsOutput>
+std::string earlierOutputs(const std::string& folder, bool overwrite, IsOutput isOutput, std::vector<fs::path>* earlier,
+                           std::vector<fs::path>* stale) {
     std::error_code error;
     for (fs::directory_iterator entry(withoutTrailingSlash(folder), error), end; !error && entry != end;
-         entry.increment(error))
-        if (isFrameFile(entry->path())) frames->push_back(entry->path());
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (isOutput(name)) earlier->push_back(entry->path());
+        if (const std::string target = staleTemporaryTarget(name); !target.empty() && isOutput(target))
+            stale->push_back(entry->path());
+    }
     if (error) return "cannot read the folder '" + folder + "': " + error.message();
-    if (frames->empty() || overwrite) return "";
-    return "'" + folder + "' already holds " + std::to_string(frames->size()) +
-           " frame files (frame-*.png); give --overwrite to replace them, or another folder";
+    std::sort(earlier->begin(), earlier->end());
+    if (earlier->empty() || overwrite) return "";
+    return "'" + folder + "' already holds " + std::to_string(earlier->size()) + " file" +
+           (earlier->size() == 1 ? "" : "s") + " of an earlier run (" + earlier->front().filename().string() +
+           (earlier->size() == 1 ? "" : ", ...") + "); give --overwrite to replace them, or another folder";
 }
 
 }  // namespace
 
-std::string fileOutputProblem(const std::string& path) {
+std::string fileOutputProblem(const std::string& path, bool overwrite) {
     std::error_code error;
     const fs::path target = fs::absolute(path, error);
     if (error) return "cannot use '" + path + "': " + error.message();
@@ -49,6 +64,10 @@ std::string fileOutputProblem(const std::string& path) {
     const fs::path folder = target.parent_path();
     if (!fs::exists(folder, error)) return "the folder '" + folder.string() + "' does not exist";
     if (!fs::is_directory(folder, error)) return "'" + folder.string() + "' is not a folder";
+    // A device or a pipe is written into, never replaced.
+    if (fs::is_regular_file(target, error) && !overwrite)
+        return "'" + path + "' already exists; give --overwrite to replace it";
+    if (const std::string reason = writeProblem(path); !reason.empty()) return "cannot write '" + path + "': " + reason;
     return "";
 }
 
@@ -80,12 +99,12 @@ std::string frameFileName(int64_t index) {
     return name;
 }
 
-std::string frameFolderProblem(const std::string& folder, bool overwrite) {
+std::string frameFolderProblem(const std::string& folder, bool overwrite, const std::vector<std::string>& companions) {
     const fs::path place = withoutTrailingSlash(folder);
     std::error_code error;
     if (fs::is_directory(place, error)) {
-        std::vector<fs::path> frames;
-        return heldFrames(folder, overwrite, &frames);
+        std::vector<fs::path> earlier, stale;
+        return earlierOutputs(folder, overwrite, frameSequenceFiles(companions), &earlier, &stale);
     }
     if (fs::exists(place, error)) return "'" + folder + "' is a file, not a folder";
     // It would be made, with its missing parents, inside the nearest folder that exists.
@@ -96,17 +115,42 @@ std::string frameFolderProblem(const std::string& folder, bool overwrite) {
     return "";
 }
 
-std::string prepareFrameFolder(const std::string& folder, bool overwrite, const std::vector<std::string>& companions) {
+namespace {
+
+// Makes the folder a program writes several files into, checks that it
+// takes new files (by probing with `probeName`), and refuses the outputs of
+// an earlier run there (the files `isOutput` picks) unless `overwrite`,
+// which removes them first, so the old set never mixes with the new. The
+// temporary files that killed writers of those outputs left go too.
+template <typename IsOutput>
+std::string prepareOutputFolder(const std::string& folder, bool overwrite, const std::string& probeName,
+                                IsOutput isOutput) {
     if (const std::string problem = makeFolder(folder); !problem.empty()) return problem;
-    std::vector<fs::path> frames;
-    if (const std::string problem = heldFrames(folder, overwrite, &frames); !problem.empty()) return problem;
+    const fs::path place = withoutTrailingSlash(folder);
+    if (const std::string reason = writeProblem((place / probeName).string()); !reason.empty())
+        return "cannot write into '" + folder + "': " + reason;
+    std::vector<fs::path> earlier, stale;
+    if (const std::string problem = earlierOutputs(folder, overwrite, isOutput, &earlier, &stale); !problem.empty())
+        return problem;
     std::error_code error;
-    for (const std::string& companion : companions) frames.push_back(withoutTrailingSlash(folder) / companion);
-    for (const fs::path& old : frames) {
+    earlier.insert(earlier.end(), stale.begin(), stale.end());
+    for (const fs::path& old : earlier) {
         fs::remove(old, error);
         if (error) return "cannot remove '" + old.string() + "': " + error.message();
     }
     return "";
+}
+
+}  // namespace
+
+std::string prepareFrameFolder(const std::string& folder, bool overwrite, const std::vector<std::string>& companions) {
+    return prepareOutputFolder(folder, overwrite, frameFileName(0), frameSequenceFiles(companions));
+}
+
+std::string prepareFolderFor(const std::string& folder, bool overwrite, const std::vector<std::string>& names) {
+    return prepareOutputFolder(
+        folder, overwrite, names.empty() ? "output" : names.front(),
+        [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); });
 }
 
 }  // namespace cli

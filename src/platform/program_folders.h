@@ -20,12 +20,15 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace program_folders {
 
 // The files the show reads from its data folder.
 inline constexpr std::array<const char*, 3> kDataFiles = {"shaders.cfg", "GFX/GFX.DAT", "music.mp3"};
+// Those every frame is drawn from (the rest is the soundtrack).
+inline constexpr std::array<std::string_view, 2> kPictureDataFiles = {"shaders.cfg", "GFX/GFX.DAT"};
 // The file the build puts into its run folder to mark it as a build tree's.
 inline constexpr const char* kBuildTreeMarker = ".build-tree";
 

@@ -1,6 +1,8 @@
 #include "program/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,10 @@
 namespace {
 
 constexpr size_t kLongestName = 255;  // NAME_MAX of the usual file systems
+// ".PID-N.partial" at its longest: a name is cut to leave room for it, so
+// every temporary file of one target starts alike.
+constexpr size_t kLongestTail = sizeof(".4294967295-4294967295.partial") - 1;
+constexpr char kTail[] = ".partial";
 
 std::atomic<int> temporaryCount{0};
 
@@ -28,15 +34,35 @@ std::string followLinks(const std::string& path) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// ".NAME.PID-N.partial" beside target, NAME cut so the whole stays a legal name.
-std::string temporaryNameFor(const std::string& target) {
+std::string folderOf(const std::string& target) {
     const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    return slash == std::string::npos ? "" : target.substr(0, slash + 1);
+}
+
+// NAME of target, cut so that its temporary file's name stays legal.
+std::string temporaryStem(const std::string& target) {
+    const size_t slash = target.rfind('/');
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    char tail[64];
-    const size_t tailLength = size_t(std::snprintf(tail, sizeof tail, ".%d-%d.partial", int(getpid()), temporaryCount++));
-    if (name.size() + tailLength + 1 > kLongestName) name.resize(kLongestName - tailLength - 1);
-    return folder + '.' + name + tail;
+    if (name.size() + kLongestTail + 1 > kLongestName) name.resize(kLongestName - kLongestTail - 1);
+    return name;
+}
+
+// ".NAME.PID-N.partial" beside target.
+std::string temporaryNameFor(const std::string& target) {
+    return folderOf(target) + '.' + temporaryStem(target) + '.' + std::to_string(getpid()) + '-' +
+           std::to_string(temporaryCount++) + kTail;
+}
+
+bool running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the temporary files of target that a killed writer left.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target), stem = temporaryStem(target);
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (!entries) return;
+    while (const dirent* entry = readdir(entries))
+        if (staleTemporaryTarget(entry->d_name) == stem) unlink((folder + entry->d_name).c_str());
+    closedir(entries);
 }
 
 }  // namespace
@@ -125,6 +151,36 @@ void OutputFile::discard() {
     stop_request::releasePath(heldPlace_);
     heldPlace_ = -1;
     handedOver_ = false;
+}
+
+std::string staleTemporaryTarget(const std::string& name) {
+    const size_t tail = sizeof kTail - 1;
+    if (name.size() <= tail + 1 || name[0] != '.' || name.compare(name.size() - tail, tail, kTail) != 0) return "";
+    const std::string rest = name.substr(1, name.size() - tail - 1);  // NAME.PID-N
+    const size_t dot = rest.rfind('.');
+    unsigned long pid = 0, count = 0;
+    char end = 0;
+    if (dot == std::string::npos || dot == 0 ||
+        std::sscanf(rest.c_str() + dot + 1, "%lu-%lu%c", &pid, &count, &end) != 2 || pid == 0 || pid > INT_MAX ||
+        running(pid_t(pid)))
+        return "";
+    return rest.substr(0, dot);
+}
+
+std::string writeProblem(const std::string& path) {
+    const std::string target = followLinks(path);
+    removeStaleTemporaries(target);
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    // A pipe opens only once its reader is there, which may be later.
+    if (exists && S_ISFIFO(existing.st_mode)) return "";
+    const bool device = exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+    const std::string probe = device ? target : temporaryNameFor(target);
+    const int fd = open(probe.c_str(), device ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    if (!device) unlink(probe.c_str());
+    return "";
 }
 
 bool writeWholeFile(const std::string& path, const void* bytes, size_t count, std::string* error) {

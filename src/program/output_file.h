@@ -8,7 +8,9 @@
 // was, and no reader ever sees half a file under the target's name. On any
 // failure -- a full disk, a write error, an OutputFile destroyed without
 // commit, a signal that ends the program at once (see stop_request.h) -- the
-// temporary file is removed. Messages read "cannot write PATH: REASON;
+// temporary file is removed; one left by a process that was killed
+// outright (SIGKILL, a lost machine) is removed when a program checks the
+// same target before writing it again (writeProblem). Messages read "cannot write PATH: REASON;
 // nothing was written". A target that exists and is not a regular file (a
 // device such as /dev/null, a pipe) is written directly, as it cannot be
 // replaced; a symbolic link is followed, so the file it names is replaced.
@@ -58,6 +60,19 @@ private:
     int writeError_ = 0;     // errno of the first failed write
     bool handedOver_ = false;
 };
+
+// Whether path could be written now, checked before the work that makes it:
+// its temporary file is created and removed again (a device is opened; a
+// pipe, which opens only once its reader is there, is taken as it is).
+// The temporary files of path that killed writers left are removed first.
+// "" or the reason, in the system's words.
+std::string writeProblem(const std::string& path);
+
+// For the name of a file in an output folder: the name of the target it is
+// the temporary file of, when the writer that made it no longer runs here
+// (it was killed outright); else "". (A name too long for the temporary
+// file's own gives it cut.)
+std::string staleTemporaryTarget(const std::string& name);
 
 // Writes `count` bytes as the whole file at path, through an OutputFile.
 bool writeWholeFile(const std::string& path, const void* bytes, size_t count, std::string* error);

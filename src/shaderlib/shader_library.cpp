@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "assets/data_files.h"
 #include "assets/text_file.h"
 #include "platform/program_folders.h"
 #include "shaderlib/shader_source.h"
@@ -86,6 +87,7 @@ bool ShaderLibrary::loadAll() {
         loadProblemFile_ = kListPath;
         return false;
     }
+    data_files::noteLoaded(kListPath, file.data(), size_t(file.length()));
     const shadersrc::ShaderList list = shadersrc::parseShaderList(file.data(), static_cast<size_t>(file.length()));
     int usable = 0;
     for (const shadersrc::ListLine& line : list.lines) usable += line.usable;
@@ -196,6 +198,7 @@ void ShaderLibrary::deleteAll() {
 bool ShaderLibrary::loadSource(uint32_t shader, const std::string& path) {
     logText("loading shader " + path + "\n");
     const TextFile file(path.c_str(), shadersrc::kMaxSourceBytes);
+    if (file.data()) data_files::noteLoaded(path, file.data(), size_t(file.length()));
     const std::string text =
         file.data() ? shadersrc::unscramble(file.data(), static_cast<size_t>(file.length())) : std::string();
     if (text.empty()) {

@@ -2,8 +2,10 @@
 // "shaders.cfg", loads each program's scrambled ".vsp"/".fsp" sources,
 // compiles and links them through GL_ARB_shader_objects and writes the steps
 // to "shaders.log". Scenes find programs by name (or index), make one
-// current, set uniforms by name and return to the fixed pipeline. Depends on
-// libepoxy, the named registry, TextFile and the source formats of shader_source.h.
+// current, set uniforms by name and return to the fixed pipeline. The files
+// read are noted as data the frames are drawn from. Depends on libepoxy, the
+// named registry, TextFile, data_files and the source formats of
+// shader_source.h.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -38,7 +38,7 @@ TEST(RendererTest, FramesWhereNothingDrawsAreBlack) {
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/frame" + std::to_string(c.time) + ".png";
-        ASSERT_EQ(run("--time " + std::to_string(c.time) + " --out " + path), 0);
+        ASSERT_EQ(run("--time " + std::to_string(c.time) + " --overwrite --out " + path), 0);
         png::Image image;
         ASSERT_TRUE(png::read(path, &image));
         expectUniform(image, c.lo, c.hi);

@@ -85,8 +85,8 @@ std::vector<const Finished*> shownFrames() {
 png::Image renderedFrame(int64_t demoTime) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("show-window-" + std::to_string(getpid()) + ".png")).string();
-    const std::string command = std::string(VELTRANO_RENDER) + " --time " + std::to_string(demoTime) + " --out " +
-                                path + " >/dev/null 2>&1";
+    const std::string command = std::string(VELTRANO_RENDER) + " --time " + std::to_string(demoTime) +
+                                " --overwrite --out " + path + " >/dev/null 2>&1";
     png::Image image;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_TRUE(png::read(path, &image)) << path;

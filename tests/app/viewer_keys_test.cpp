@@ -51,10 +51,10 @@ constexpr KeyStep kSteps[] = {
     {"Home", XK_Home, 0, false, false},
     {"period while running", XK_period, 0, false, false},
     {"Space", XK_space, 0, true, false},
-    {"period", XK_period, 17, true, false},
+    {"period", XK_period, 16, true, false},  // frames of the 60 fps grid: floor(k * 1000 / 60)
     {"period again", XK_period, 33, true, false},
-    {"comma", XK_comma, 17, true, false},
-    {"Space again", XK_space, 17, false, false},
+    {"comma", XK_comma, 16, true, false},
+    {"Space again", XK_space, 16, false, false},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 

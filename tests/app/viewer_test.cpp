@@ -1,7 +1,8 @@
-// The viewer's controls on the real show: pause, jumps, scene jumps, the
-// music's place and its silence while a jump's pre-roll draws, a resized
-// drawable and the information overlay, against the offline renderer's
-// frames and the GL state the show's next frame expects.
+// The viewer's controls on the real show: pause, jumps, scene jumps, frame
+// steps, the music's place and its silence while a jump's pre-roll draws, a
+// stop request during a pre-roll, a resized drawable and the information
+// overlay, against the offline renderer's frames and the GL state the
+// show's next frame expects.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -22,6 +25,7 @@
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "frame/frame_state.h"
+#include "program/stop_request.h"
 #include "support/show_renderer.h"
 #include "timeline/gl_window.h"
 #include "timeline/timeline.h"
@@ -129,19 +133,38 @@ TEST_F(ViewerTest, SeekLandsOnItsDemoTimeWithTheOfflineRenderersPicture) {
     }
 }
 
-TEST_F(ViewerTest, FrameStepsWhilePausedMoveOneSixtiethOfASecond) {
+// Paused, each press moves one frame of the show's 60 fps grid (frame k at
+// floor(k * 1000 / 60) ms, as a capture at 60 fps draws them): from a frame
+// of the grid, from a time between two (after a seek), and at both ends of
+// the show, where it stays.
+TEST_F(ViewerTest, FrameStepsWhilePausedMoveOneFrameOfTheGridEachPress) {
     transport.jumpTo(30000);
     transport.stepFrame(1);
     EXPECT_EQ(transport.now(), 30000) << "not while running";
     transport.togglePause();
-    transport.stepFrame(1);
-    EXPECT_EQ(transport.now(), 30017);
-    transport.stepFrame(1);
-    EXPECT_EQ(transport.now(), 30033);
+    const struct {
+        int64_t from;
+        int direction;
+        std::vector<int64_t> presses;  // where each press lands
+    } cases[] = {
+        {5000, 1, {5016, 5033, 5050, 5066, 5083}},
+        {5050, -1, {5033, 5016, 5000}},
+        {5005, 1, {5016, 5033}},
+        {5005, -1, {5000, 4983}},
+        {202975, 1, {202983, 203000, 203000}},
+        {16, -1, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        transport.jumpTo(c.from);
+        for (size_t press = 0; press < c.presses.size(); ++press) {
+            transport.stepFrame(c.direction);
+            EXPECT_EQ(transport.now(), c.presses[press]) << "from " << c.from << ", press " << press + 1;
+        }
+    }
+    transport.jumpTo(30033);
     transport.stepFrame(-1);
-    EXPECT_EQ(transport.now(), 30017);
     const Picture stepped = pictureOf([] { Timeline::runFrame(); });
-    EXPECT_TRUE(stepped.pixels == offlineFrame(30017).pixels) << "a step back is a jump";
+    EXPECT_TRUE(stepped.pixels == offlineFrame(30016).pixels) << "a step back is a jump";
 }
 
 TEST_F(ViewerTest, SceneKeysLandOnSceneStarts) {
@@ -371,6 +394,43 @@ TEST_F(ViewerTest, OverlayShowsItsLinesOnAPanelInTheCorner) {
     EXPECT_LE(inkBottom, bottom - 8);
     EXPECT_EQ(shown.at(right, 1), (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(shown.at(1, bottom), (std::array<int, 3>{255, 255, 255}));
+}
+
+// Frames drawn, and those drawn after a stop request, which the second
+// frame sends (SIGINT, as Ctrl-C).
+struct StopDuringPreRoll {
+    int frames = 0, afterRequest = 0;
+};
+
+// A stop request during a pre-roll is seen before its next frame, as it is
+// between the frames of a section or of the show: the pre-roll's frames can
+// be slow ones (the torus stripes' here), and a jump, a single frame or a
+// section then stops within a frame's time. In a process of its own, as
+// the request is for the whole process.
+TEST(PreRollStopTest, AStopRequestEndsThePreRollBeforeItsNextFrame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            stop_request::install(stop_request::Mode::kBetweenSteps);
+            showRenderer();
+            StopDuringPreRoll seen;
+            bool finished = true;
+            {
+                const ScopedBeforeSwap count(
+                    [](void* user) {
+                        StopDuringPreRoll& s = *static_cast<StopDuringPreRoll*>(user);
+                        s.afterRequest += stop_request::requested();
+                        if (++s.frames == 2) raise(SIGINT);
+                    },
+                    &seen);
+                finished = playPreRoll(90000);
+            }
+            std::fprintf(stderr, "%d frames, %d after the request, pre-roll %s\n", seen.frames, seen.afterRequest,
+                         finished ? "finished" : "cut short");
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "2 frames, 0 after the request, pre-roll cut short");
 }
 
 }  // namespace

@@ -302,10 +302,13 @@ TEST(CaptureTest, ADamagedSoundtrackStopsTheCaptureWithOneLine) {
     EXPECT_FALSE(fs::exists(folder + "/cut.mp4"));
 }
 
-// Alone in a folder, without music.mp3: one warning, a video without sound.
+// With the data its frames are drawn from but without music.mp3: one
+// warning, a video without sound.
 TEST(CaptureTest, WithoutTheSoundtrackTheVideoIsSilent) {
     const std::string folder = folderFor("silent");
     fs::copy_file("./veltrano-capture", folder + "/veltrano-capture");
+    for (const char* name : {"shaders.cfg", "shaders", "GFX"})
+        fs::create_symlink(fs::absolute(name), folder + "/" + name);
     const Outcome run = capture(folder + "/silent.mp4 --size 320x240 --from 1000 --to 1100", folder + "/veltrano-capture");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("warning"), std::string::npos) << run.errors;

@@ -88,7 +88,6 @@ TEST(CaptureOptionsTest, FaultsGetAMessageNamingThem) {
         {"a.mkv --codec vp9", "--codec vp9"},
         {"dir --png --codec h264", "--codec h264"},
         {"out.mp4 --png", "with --png OUT is the folder of the frames, not a .mp4 file like 'out.mp4'"},
-        {"a.mp4 --overwrite", "--overwrite applies to --png"},
         {"a.mp4 --from --to 5000", "--from needs a value, not the option --to"},
         {"a.mp4 --size 321x240", "even"},
         {"a.mp4 --size 1920", "--size"},

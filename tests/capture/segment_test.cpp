@@ -7,10 +7,13 @@
 // the process had drawn before;
 // H.264 parts with reordered frames join into an .mp4 of the same frames,
 // times and sound. A segment killed mid-way leaves nothing behind, and a
-// join refuses every set of files that would not make the same film.
+// join refuses every set of files that would not make the same film (a part
+// drawn from other data, or damaged, among them) and never writes over a
+// part.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,8 +54,8 @@ std::vector<std::string> captureSegments(const std::string& folder, const std::s
     return files;
 }
 
-Outcome join(const std::string& out, const std::vector<std::string>& segments) {
-    std::string arguments = "--join " + out;
+Outcome join(const std::string& out, const std::vector<std::string>& segments, const std::string& options = "") {
+    std::string arguments = "--join " + out + options;
     for (auto s = segments.rbegin(); s != segments.rend(); ++s) arguments += " " + *s;  // any order
     return capture(arguments);
 }
@@ -132,9 +135,14 @@ TEST(SegmentJoinTest, H264PartsJoinIntoAnMp4WithTheWholeCapturesFramesTimesAndSo
     }
 }
 
-// SIGTERM, as Slurm sends to a cancelled or preempted task, mid-way.
+// SIGTERM, as Slurm sends to a cancelled or preempted task, mid-way: the
+// part is dropped unfinished, never for a moment under its own name, where
+// a join could take it.
 TEST(SegmentJoinTest, AnInterruptedSegmentLeavesNothingBehind) {
     const std::string folder = folderFor("segment-interrupted"), path = segmentName(folder, 1);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -153,9 +161,18 @@ TEST(SegmentJoinTest, AnInterruptedSegmentLeavesNothingBehind) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_TRUE(fs::is_empty(folder));
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;)
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            EXPECT_NE(std::string(event->len ? event->name : ""), "part-1.mkv") << "the part appeared under its name";
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
 }
 
-// A copy of `in` with some of its own tags set to new values.
+// A copy of `in` with some of its own tags set to new values (its chapter,
+// with the pictures' checksum, as it was).
 void retag(const std::string& in, const std::string& out, const std::vector<std::pair<const char*, const char*>>& tags) {
     AVFormatContext* input = nullptr;
     ASSERT_EQ(avformat_open_input(&input, in.c_str(), nullptr, nullptr), 0);
@@ -163,6 +180,14 @@ void retag(const std::string& in, const std::string& out, const std::vector<std:
     ASSERT_GE(avformat_alloc_output_context2(&output, nullptr, "matroska", out.c_str()), 0);
     av_dict_copy(&output->metadata, input->metadata, 0);
     for (const auto& [tag, value] : tags) av_dict_set(&output->metadata, tag, value, 0);
+    output->chapters = static_cast<AVChapter**>(av_calloc(input->nb_chapters, sizeof(AVChapter*)));
+    for (unsigned i = 0; i < input->nb_chapters; ++i) {
+        AVChapter* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        *chapter = *input->chapters[i];
+        chapter->metadata = nullptr;
+        av_dict_copy(&chapter->metadata, input->chapters[i]->metadata, 0);
+        output->chapters[output->nb_chapters++] = chapter;
+    }
     AVStream* stream = avformat_new_stream(output, nullptr);
     avcodec_parameters_copy(stream->codecpar, input->streams[0]->codecpar);
     stream->time_base = input->streams[0]->time_base;
@@ -208,6 +233,41 @@ protected:
         const uintmax_t size = fs::file_size(parts_[1]);
         fs::copy_file(parts_[1], folder_ + "/cut.mkv");
         fs::resize_file(folder_ + "/cut.mkv", size * 2 / 3);
+        damagePictures(parts_[1], file("damaged"));
+        // Part 2 drawn from a noise volume with one voxel changed: a file of
+        // the same name and size, another picture.
+        const std::string data = folder_ + "/other-data";
+        fs::create_directories(data + "/GFX");
+        for (const char* name : {"shaders.cfg", "shaders", "music.mp3"})
+            fs::create_symlink(fs::absolute(name), data + "/" + name);
+        fs::copy_file("GFX/GFX.DAT", data + "/GFX/GFX.DAT");
+        std::fstream volume(data + "/GFX/GFX.DAT", std::ios::in | std::ios::out | std::ios::binary);
+        volume.seekp(4096);
+        volume.put('\x55');
+        volume.close();
+        const Outcome other =
+            capture(file("data") + kCapture + " --segment 2/3", "VELTRANO_DATA_DIR=" + data + " ./veltrano-capture");
+        ASSERT_EQ(other.status, 0) << other.errors;
+        fs::create_hard_link(parts_[2], folder_ + "/also-part-3.mkv");
+        fs::create_directories(folder_ + "/a-folder.mkv");
+    }
+
+    // A copy of `in` with 8 bytes of its first picture overwritten, as a
+    // disk or a copy might damage it; its container stays whole.
+    static void damagePictures(const std::string& in, const std::string& out) {
+        AVFormatContext* input = nullptr;
+        ASSERT_EQ(avformat_open_input(&input, in.c_str(), nullptr, nullptr), 0);
+        AVPacket* packet = av_packet_alloc();
+        ASSERT_EQ(av_read_frame(input, packet), 0);
+        const int64_t at = packet->pos + packet->size / 2;
+        ASSERT_GT(packet->pos, 0);
+        ASSERT_GT(packet->size, 16);
+        av_packet_free(&packet);
+        avformat_close_input(&input);
+        fs::copy_file(in, out);
+        std::fstream bytes(out, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(at);
+        bytes.write("DAMAGED!", 8);
     }
 
     static std::string file(const std::string& name) { return folder_ + "/" + name + ".mkv"; }
@@ -225,9 +285,11 @@ TEST_F(SegmentFaultTest, TheThreePartsJoinAndEverySetThatWouldNotMakeTheFilmIsRe
     EXPECT_EQ(good.status, 0) << good.errors;
     EXPECT_EQ(decoded(file("joined")).pictures.size(), 3u);
     const std::string p1 = parts_[0], p2 = parts_[1], p3 = parts_[2];
+    const uintmax_t p3Size = fs::file_size(p3);
     const struct {
         std::vector<std::string> segments;
         std::string out, named;
+        std::string options = "";
     } cases[] = {
         {{p1, p3}, file("out"), "missing part 2 of 3"},
         {{p1}, file("out"), "missing parts 2, 3 of 3"},
@@ -245,14 +307,26 @@ TEST_F(SegmentFaultTest, TheThreePartsJoinAndEverySetThatWouldNotMakeTheFilmIsRe
         {{p1, folder_ + "/gone.mkv", p3}, file("out"), "gone.mkv does not exist"},
         {{p1, p2, p3}, folder_ + "/no-such-folder/out.mkv", "does not exist"},
         {{p1, p2, p3}, folder_ + "/out.mp4", "FFV1 segments join into .mkv"},
+        {{p1, file("data"), p3},
+         file("out"),
+         "data.mkv is a segment of another capture than " + p3 +
+             ": drawn from other data files"},  // read last to first
+        {{p1, file("damaged"), p3}, file("out"), "damaged.mkv: its pictures are damaged"},
+        {{p1, "/dev/null", p3}, file("out"), "the segment /dev/null is a character device, not a file"},
+        {{p1, file("a-folder"), p3}, file("out"), "a-folder.mkv is a folder, not a file"},
+        {{p1, p2, p3}, file("also-part-3"), "also-part-3.mkv is the segment " + p3 + " itself", " --overwrite"},
+        {{p1, p2, p3}, file("joined"), "OUT: '" + file("joined") + "' already exists; give --overwrite"},
     };
     for (const auto& c : cases) {
-        const Outcome run = join(c.out, c.segments);
+        const bool there = fs::exists(c.out);
+        const Outcome run = join(c.out, c.segments, c.options);
         EXPECT_EQ(run.status, 1) << c.named;
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << "expected \"" << c.named << "\" in: " << run.errors;
-        EXPECT_FALSE(fs::exists(c.out)) << c.named;
-        EXPECT_EQ(bytesBeingWritten(c.out), 0u) << c.named;
+        EXPECT_EQ(fs::exists(c.out), there) << c.named;
+        if (!there) EXPECT_EQ(bytesBeingWritten(c.out), 0u) << c.named;
     }
+    EXPECT_EQ(fs::file_size(p3), p3Size);
+    EXPECT_EQ(join(file("joined"), parts_, " --overwrite").status, 0) << "the parts, untouched, join again";
 }
 
 }  // namespace

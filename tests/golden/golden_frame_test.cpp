@@ -45,7 +45,7 @@ std::string frameFile(long long time) { return "frame-" + std::to_string(time) +
 
 bool render(long long time, const std::string& path) {
     const std::string command = std::string("\"") + RENDER_TOOL + "\" --time " + std::to_string(time) +
-                                " --out \"" + path + "\" 2>/dev/null";
+                                " --overwrite --out \"" + path + "\" 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -113,6 +115,25 @@ TEST_F(OutputFileTest, LinksAreFollowedDevicesWrittenDirectlyFoldersRefused) {
     EXPECT_FALSE(writeWholeFile(at("missing/x.bin"), "x", 1, &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_EQ(names(), (std::vector<std::string>{"folder", "full.bin", "link.bin", "real.bin"}));
+}
+
+// A writer killed outright (SIGKILL) leaves its hidden temporary file: the
+// check before the same target is written again removes it. One whose
+// writer still runs, and those of other targets, stay.
+TEST_F(OutputFileTest, TemporaryFilesOfAKilledWriterGoWhenTheSameTargetIsCheckedAgain) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string killed = ".out.bin." + std::to_string(gone) + "-0.partial";
+    const std::string running = ".out.bin." + std::to_string(getppid()) + "-3.partial";
+    const std::string other = ".other.bin." + std::to_string(gone) + "-1.partial";
+    for (const std::string& name : {killed, running, other}) std::ofstream(dir_ / name) << "half";
+    EXPECT_EQ(staleTemporaryTarget(killed), "out.bin");
+    EXPECT_EQ(staleTemporaryTarget(running), "");
+    EXPECT_EQ(staleTemporaryTarget("out.bin"), "");
+    EXPECT_EQ(writeProblem(at("out.bin")), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{other, running}));
 }
 
 }  // namespace

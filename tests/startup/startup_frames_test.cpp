@@ -13,7 +13,8 @@ namespace {
 
 png::Image render(const std::string& arguments, const std::string& name) {
     const std::string path = ::testing::TempDir() + "/" + name + ".png";
-    const int status = std::system(("./veltrano-render " + arguments + " --out " + path + " 2>/dev/null").c_str());
+    const int status =
+        std::system(("./veltrano-render " + arguments + " --overwrite --out " + path + " 2>/dev/null").c_str());
     png::Image image;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
     EXPECT_TRUE(png::read(path, &image)) << path;

@@ -1,17 +1,19 @@
-// Every tool run as a user runs it, with arguments that are wrong or outputs
-// that cannot be written: each exits 2 (usage) or 1 (failure) with one line
-// on stderr naming the problem, before any slow work, under a memory limit
-// (nothing allocates without bound), and writes nothing. --help goes to
-// stdout with status 0.
+// Every tool run as a user runs it, with arguments that are wrong, outputs
+// that cannot or may not be written, or data files it cannot draw without:
+// each exits 2 (usage) or 1 (failure) with one line on stderr naming the
+// problem, before any slow work (the data files: before any frame), under a
+// memory limit (nothing allocates without bound), and writes nothing.
+// --help goes to stdout with status 0.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/scratch_folder.h"
 
@@ -28,13 +30,32 @@ protected:
     const test::ScratchFolder scratch_{"program_errors"};
     const fs::path& dir_ = scratch_.path();
 
-    // Runs program with arguments, where "@" stands for this test's folder.
-    int run(const std::string& program, std::string arguments) {
-        for (size_t at; (at = arguments.find('@')) != std::string::npos;) arguments.replace(at, 1, dir_.string());
-        const std::string command = "ulimit -v 4000000; " + program + " " + arguments + " >" + (dir_ / "out").string() +
-                                    " 2>" + (dir_ / "err").string();
+    // `text` with every "@" standing for this test's folder.
+    std::string expand(std::string text) const {
+        for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir_.string());
+        return text;
+    }
+    // Runs program with arguments, both expanded.
+    int run(const std::string& program, const std::string& arguments) {
+        const std::string command = "ulimit -v 4000000; " + expand(program) + " " + expand(arguments) + " >" +
+                                    (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Status 1 and one line on stderr, "NAME: " and then `named` (expanded).
+    void expectOneFailureLine(const std::string& name, int status, const std::string& named) const {
+        EXPECT_EQ(status, 1);
+        const std::string err = read("err");
+        EXPECT_EQ(err.rfind(name + ": ", 0), 0u) << err;
+        EXPECT_NE(err.find(expand(named)), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // The names in the folder, its hidden temporary files among them.
+    std::vector<std::string> namesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::string read(const char* name) const {
         std::ifstream in(dir_ / name);
@@ -153,7 +174,7 @@ TEST_F(ProgramErrors, CaptureCheckAnswersWithoutDrawingOrWriting) {
         {"--check @/x.mkv --segment 2/4 --codec h264 --size 640x480 --from bubbles --to bubbles+2000", 0, ""},
         {"--check @/frames/ --png --size 640x480 --fps 30", 0, ""},
         {"--check @/held --png --overwrite", 0, ""},
-        {"--check @/held --png", 1, "already holds 1 frame files"},
+        {"--check @/held --png", 1, "already holds 1 file of an earlier run"},
         {"--check @/a-file/frames --png", 1, "is not a folder"},
         {"--check @/missing/x.mp4", 1, "does not exist"},
         {"--check @/x.mp4 --size 13x7", 2, "--size"},
@@ -171,6 +192,118 @@ TEST_F(ProgramErrors, CaptureCheckAnswersWithoutDrawingOrWriting) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.status == 0 ? 0 : 1) << err;
         for (const char* left : {"x.mp4", "x.mkv", "frames"}) EXPECT_FALSE(fs::exists(dir_ / left)) << left;
         EXPECT_TRUE(fs::exists(dir_ / "held" / "frame-000000.png"));
+    }
+}
+
+// One rule for every program's outputs: one already there -- a file, or an
+// earlier run's files in an output folder -- is replaced only with
+// --overwrite, and one that cannot be written (a folder that takes no new
+// file) is said before any work, naming the argument. Asset builders are
+// build steps that replace their files, but they too find at once what
+// they cannot write.
+TEST_F(ProgramErrors, OutputsThereAlreadyOrUnwritableAreRefusedAtOnceNamingTheOption) {
+    for (const char* name : {"old.png", "old.json", "old.mp4", "old.mkv", "old.bwl"})
+        std::ofstream(dir_ / name) << "old";
+    fs::create_directories(dir_ / "frames");
+    std::ofstream(dir_ / "frames/frame-000000.png") << "old";
+    fs::create_directories(dir_ / "views");
+    std::ofstream(dir_ / "views/blobs.png") << "old";
+    const struct {
+        const char* program;
+        const char* arguments;
+        const char* named;
+    } cases[] = {
+        {RENDER_TOOL, "--time 5 --out @/old.png", "--out: '@/old.png' already exists; give --overwrite to replace it"},
+        {RENDER_TOOL, "--loading-screen --out @/old.png", "--out: '@/old.png' already exists"},
+        {RENDER_TOOL, "--from 0 --to 10 --step 5 --out-dir @/frames",
+         "--out-dir: '@/frames' already holds 1 file of an earlier run (frame-000000.png); give --overwrite"},
+        {RENDER_TOOL, "--time 5 --out /proc/x.png", "--out: cannot write '/proc/x.png': "},
+        {CAPTURE_TOOL, "@/old.mp4 --from 0 --to 100", "OUT: '@/old.mp4' already exists; give --overwrite"},
+        {CAPTURE_TOOL, "@/old.mkv --segment 1/2 --from 0 --to 100", "OUT: '@/old.mkv' already exists"},
+        {CAPTURE_TOOL, "--join @/old.mkv @/a-file", "OUT: '@/old.mkv' already exists"},
+        {CAPTURE_TOOL, "@/frames --png --from 0 --to 100", "OUT: '@/frames' already holds 1 file"},
+        {CAPTURE_TOOL, "/proc/x.mp4 --from 0 --to 100", "OUT: cannot write '/proc/x.mp4': "},
+        {SHOW, "--benchmark --report @/old.json", "--report: '@/old.json' already exists; give --overwrite"},
+        {SHOW, "--benchmark --plot @/old.png", "--plot: '@/old.png' already exists"},
+        {SHOW, "--benchmark --report /proc/x.json", "--report: cannot write '/proc/x.json': "},
+        {SHOW, "--benchmark --plot /proc/x.svg", "--plot: cannot write '/proc/x.svg': "},
+        {BWL_TOOL, "encode @/a-file @/old.bwl", "OUT: '@/old.bwl' already exists; give --overwrite"},
+        {BWL_TOOL, "decode @/a-file /proc/x.png", "OUT: cannot write '/proc/x.png': "},
+        {MESHVIEW_TOOL, "SOLDIER0 @/old.png", "OUT: '@/old.png' already exists; give --overwrite"},
+        {MESHVIEW_TOOL, "SOLDIER0 /proc/x.png", "OUT: cannot write '/proc/x.png': "},
+        {SHADER_VIEWS_TOOL, RUN_DIR " @/views",
+         "OUT-DIR: '@/views' already holds 1 file of an earlier run (blobs.png)"},
+        {MUSIC_TOOL, "/proc/music.mp3", "OUT.mp3: cannot write '/proc/music.mp3': "},
+        {TEXPACK_TOOL, "--output /proc/t.pak", "cannot write '/proc/t.pak': "},
+        {NOISEVOLUME_TOOL, "/proc/GFX.DAT", "cannot write '/proc/GFX.DAT': "},
+    };
+    for (const auto& c : cases) {
+        const std::string name = fs::path(c.program).filename().string();
+        SCOPED_TRACE(name + " " + c.arguments);
+        expectOneFailureLine(name, run(c.program, c.arguments), c.named);
+    }
+    for (const char* name :
+         {"old.png", "old.json", "old.mp4", "old.mkv", "old.bwl", "frames/frame-000000.png", "views/blobs.png"}) {
+        std::ifstream in(dir_ / name);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << name;
+    }
+}
+
+// A frame drawn without a data file it is drawn from -- absent, or there
+// but unreadable -- is not the show's: veltrano-render and veltrano-capture
+// (a segment too) refuse to draw, in one line naming the files and where
+// they were looked for, and write nothing. (The show says so and plays on.)
+TEST_F(ProgramErrors, DataFilesAbsentOrUnreadableAreRefusedBeforeAnyFrame) {
+    const fs::path runFolder = RUN_DIR;
+    const struct {
+        const char* folder;
+        std::vector<const char*> linked;  // from the run folder
+        const char* unreadable;           // a folder in the file's place
+    } data[] = {
+        {"no-list", {"shaders", "GFX", "music.mp3"}, nullptr},
+        {"no-volume", {"shaders.cfg", "shaders", "music.mp3"}, nullptr},
+        {"unreadable-volume", {"shaders.cfg", "shaders", "music.mp3"}, "GFX/GFX.DAT"},
+        {"unreadable-list", {"shaders", "GFX", "music.mp3"}, "shaders.cfg"},
+    };
+    for (const auto& d : data) {
+        fs::create_directories(dir_ / d.folder);
+        for (const char* name : d.linked) fs::create_symlink(runFolder / name, dir_ / d.folder / name);
+        if (d.unreadable) fs::create_directories(dir_ / d.folder / d.unreadable);
+    }
+    fs::create_directories(dir_ / "lone");
+    for (const char* program : {RENDER_TOOL, CAPTURE_TOOL})
+        fs::copy_file(program, dir_ / "lone" / fs::path(program).filename());
+    const std::string lone = "env -u VELTRANO_DATA_DIR XDG_STATE_HOME=@/state @/lone/";
+    const struct {
+        std::string program;
+        const char* arguments;
+        const char* named;
+    } cases[] = {
+        {"VELTRANO_DATA_DIR=@/no-list " RENDER_TOOL, "--time 45000 --out @/written/x.png",
+         "data files not found in @/no-list: shaders.cfg; nothing was written"},
+        {"VELTRANO_DATA_DIR=@/no-volume " RENDER_TOOL, "--from 45000 --to 45100 --step 50 --out-dir @/written",
+         "data files not found in @/no-volume: GFX/GFX.DAT; nothing was written"},
+        {"VELTRANO_DATA_DIR=@/unreadable-volume " RENDER_TOOL, "--time 45000 --out @/written/x.png",
+         "noise volume GFX/GFX.DAT: cannot be read; nothing was written"},
+        {"VELTRANO_DATA_DIR=@/unreadable-list " RENDER_TOOL, "--time 45000 --out @/written/x.png",
+         "cannot read the shader list shaders.cfg"},
+        {lone + "veltrano-render", "--time 45000 --out @/written/x.png",
+         "data files not found (looked in @/lone, @/share/veltrano): shaders.cfg, GFX/GFX.DAT, music.mp3; "
+         "nothing was written"},
+        {"VELTRANO_DATA_DIR=@/no-volume " CAPTURE_TOOL, "@/written/x.mp4 --size 320x240 --from 45000 --to 45100",
+         "data files not found in @/no-volume: GFX/GFX.DAT; nothing was written"},
+        {lone + "veltrano-capture", "@/written/x.mkv --segment 1/2 --size 320x240 --from 45000 --to 45100",
+         "data files not found (looked in @/lone, @/share/veltrano): shaders.cfg, GFX/GFX.DAT, music.mp3; "
+         "nothing was written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.arguments);
+        fs::create_directories(dir_ / "written");
+        const std::string name =
+            c.program.find("capture") != std::string::npos ? "veltrano-capture" : "veltrano-render";
+        expectOneFailureLine(name, run(c.program, c.arguments), c.named);
+        EXPECT_EQ(namesIn(dir_ / "written"), std::vector<std::string>{});
+        fs::remove_all(dir_ / "written");
     }
 }
 

@@ -4,6 +4,7 @@
 //   bwl decode IN.bwl OUT.png                 BWL to PNG in the stream's channels
 //   bwl decode --raw IN.bwl OUT.raw           exactly the texture bank's bytes (BGR, depth 0)
 //   bwl info IN.bwl                           header, channels, bands and sizes
+// An OUT that is already there is replaced only with --overwrite.
 // Exit code 0 on success, 2 for a wrong command line, 1 for a failure, each
 // with one line on stderr.
 // Depends on: bwl/ (codec), png_io (veltrano_png).
@@ -32,7 +33,7 @@ struct BwlCommand {
     enum What { kEncode, kDecode, kInfo } what = kInfo;
     std::string in, out;
     float quality = 1.0f;
-    bool raw = false;
+    bool raw = false, overwrite = false;
 };
 
 cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* command) {
@@ -45,10 +46,12 @@ cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* comm
         ->capture_default_str();
     encode->add_option("IN.png", command->in)->required();
     encode->add_option("OUT.bwl", command->out)->required();
+    encode->add_flag("--overwrite", command->overwrite, "replace OUT.bwl if it is already there");
     CLI::App* decode = app.add_subcommand("decode", "BWL to PNG in the stream's channels");
     decode->add_flag("--raw", command->raw, "write exactly the texture bank's bytes (BGR, depth 0)");
     decode->add_option("IN.bwl", command->in)->required();
     decode->add_option("OUT", command->out)->required();
+    decode->add_flag("--overwrite", command->overwrite, "replace OUT if it is already there");
     CLI::App* info = app.add_subcommand("info", "header, channels, bands and sizes");
     info->add_option("IN.bwl", command->in)->required();
     const cli::Outcome outcome = cli::parse(app, args);
@@ -59,7 +62,10 @@ cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* comm
     if (command->what == BwlCommand::kEncode) problem = cli::extensionProblem("OUT.bwl", command->out, {".bwl"});
     if (command->what == BwlCommand::kDecode && !command->raw)
         problem = cli::extensionProblem("OUT", command->out, {".png"});
-    return problem.empty() ? outcome : cli::usageError(problem);
+    if (!problem.empty()) return cli::usageError(problem);
+    if (command->what == BwlCommand::kInfo) return outcome;
+    problem = cli::fileOutputProblem(command->out, command->overwrite);
+    return problem.empty() ? outcome : cli::failure("OUT: " + problem);
 }
 
 int fail(const std::string& message) {

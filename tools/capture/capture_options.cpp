@@ -137,7 +137,8 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
         ->capture_default_str();
     app.add_option("--preset", options.preset, "H.264 speed preset")->check(CLI::IsMember(kPresets))->capture_default_str();
     app.add_flag("--png", png, "write frame-000000.png, frame-000001.png, ... and soundtrack.wav into the folder OUT");
-    app.add_flag("--overwrite", options.overwrite, "with --png: replace the frames an earlier capture left in OUT");
+    app.add_flag("--overwrite", options.overwrite,
+                 "replace an OUT file already there, or with --png the frames an earlier capture left in OUT");
     app.add_option("--segment", segment,
                    "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
     cli::addGpuOption(app, &options.gpu);
@@ -159,7 +160,6 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
                                        checkSection(to->count() > 0, &options), checkSegment(segment, &options)})
         if (!problem.empty()) return cli::usageError(problem);
     if (app.count("--crf") && options.video != VideoCodec::H264) return cli::usageError("--crf applies only to H.264");
-    if (options.overwrite && !png) return cli::usageError("--overwrite applies to --png (a file is always replaced)");
     *parsed = options;
     return {};
 }

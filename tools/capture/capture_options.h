@@ -25,7 +25,7 @@ struct CaptureOptions {
     bool mp4 = true;              // the container when not a PNG sequence: mp4 or Matroska
     int crf = 18;
     std::string preset;           // libx264's speed preset
-    bool overwrite = false;       // a PNG sequence replaces the frames already in its folder
+    bool overwrite = false;       // OUT may replace a file, or the frames of a PNG sequence, already there
     int part = 0, parts = 0;      // --segment K/N: part K of N (parts 0: the whole section)
     bool join = false;            // --join: OUT joined from segmentFiles
     bool check = false;           // --check: the arguments and OUT's place checked, nothing drawn or written

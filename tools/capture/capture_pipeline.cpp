@@ -103,6 +103,7 @@ struct CapturePipeline::Workers {
                    media.open(options.out + "/soundtrack.wav", "wav", nullptr, {AudioCodec::Wav, sound.rate()}, why);
         }
         VideoSettings video{options.video, options.width, options.height, options.fps, options.crf, options.preset};
+        video.checksum = options.segment();  // which the join checks
         const SoundSettings settings{options.audio, sound.rate(), sound.until(section.count())};
         return media.open(options.out, options.mp4 ? "mp4" : "matroska", &video, settings, why, tags);
     }
@@ -185,14 +186,25 @@ std::vector<uint8_t>* CapturePipeline::nextBuffer() {
 
 void CapturePipeline::submit(std::vector<uint8_t>* frame) { workers_->filled.push(frame); }
 
-bool CapturePipeline::finish(std::string* error) {
-    if (!workers_) return true;
+void CapturePipeline::stopWorkers() {
     Workers& w = *workers_;
     w.filled.close();
     w.convertThread.join();
     w.encodeThread.join();
-    const bool ok = w.close(error);
     framesWritten_ = w.frames;
+}
+
+bool CapturePipeline::finish(std::string* error) {
+    if (!workers_) return true;
+    stopWorkers();
+    const bool ok = workers_->close(error);
     workers_.reset();
     return ok;
+}
+
+void CapturePipeline::abandon() {
+    if (!workers_) return;
+    failed_.store(true);  // the frames still queued are dropped, not coded
+    stopWorkers();
+    workers_.reset();  // the file, never finished, is removed with it
 }

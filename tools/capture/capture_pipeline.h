@@ -38,10 +38,16 @@ public:
     // that cannot be finished is removed (a PNG sequence keeps the frames
     // written whole, and loses its soundtrack).
     bool finish(std::string* error);
+    // Waits for the workers and drops the output unfinished, never putting
+    // it under its name: a segment that is not whole leaves nothing.
+    void abandon();
     // Pictures written, once finished.
     int64_t framesWritten() const { return framesWritten_; }
 
 private:
+    // Waits for the frames handed over to be written (or dropped).
+    void stopWorkers();
+
     struct Workers;
     std::unique_ptr<Workers> workers_;
     std::atomic<bool> failed_{false};

@@ -11,7 +11,13 @@
 // arguments, 128 + the signal when SIGINT or SIGTERM stopped it (a
 // capture's file is still closed so that it plays; a segment or a join
 // leaves no file).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,30 +45,64 @@ namespace {
 
 constexpr char kProgram[] = "veltrano-capture";
 
-void removeQuietly(const std::string& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-}
-
 int fail(const std::string& message) {
     diagnostics::print("%s", message.c_str());
     return 1;
 }
 
-// The output's folder must exist; a PNG sequence's own folder is made, and
-// an earlier sequence there refused or, with --overwrite, removed (--check
-// only looks).
+// The output's folder must exist and take the file; a PNG sequence's own
+// folder is made. What is there already is refused or, with --overwrite,
+// replaced (an earlier sequence removed first); --check only looks.
 std::string prepareOutputPlace(const CaptureOptions& options) {
     if (options.video == VideoCodec::Png && options.check)
-        return cli::frameFolderProblem(options.out, options.overwrite);
+        return cli::frameFolderProblem(options.out, options.overwrite, {"soundtrack.wav"});
     if (options.video == VideoCodec::Png)
         return cli::prepareFrameFolder(options.out, options.overwrite, {"soundtrack.wav"});
-    return cli::fileOutputProblem(options.out);
+    return cli::fileOutputProblem(options.out, options.overwrite);
 }
 
-// What the output holds after `drawn` frames: the file, or the frames.
-std::string outputHolds(const CaptureOptions& options, int64_t drawn) {
-    if (options.segment()) return "no segment written";
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    return "a socket";
+}
+
+// Every segment of a join is a regular file that can be read, and none is
+// OUT itself: the file, by its device and inode, whatever names lead to it,
+// so a join never writes over a part it reads.
+std::string joinInputsProblem(const CaptureOptions& options) {
+    struct stat out {};
+    const bool outExists = stat(options.out.c_str(), &out) == 0;
+    for (const std::string& file : options.segmentFiles) {
+        struct stat part {};
+        if (stat(file.c_str(), &part) != 0) {
+            if (errno == ENOENT) return "the segment " + file + " does not exist";
+            return "the segment " + file + " cannot be read: " + std::strerror(errno);
+        }
+        if (!S_ISREG(part.st_mode)) return "the segment " + file + " is " + kindOf(part.st_mode) + ", not a file";
+        if (const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) close(fd);
+        else return "the segment " + file + " cannot be read: " + std::strerror(errno);
+        if (outExists && part.st_dev == out.st_dev && part.st_ino == out.st_ino)
+            return "OUT " + options.out + " is the segment " + file + " itself; the join would write over it";
+    }
+    return "";
+}
+
+// The places a run reads and writes, checked before any work.
+cli::Outcome checkPlaces(const CaptureOptions& options) {
+    if (options.join)
+        if (const std::string problem = joinInputsProblem(options); !problem.empty()) return cli::failure(problem);
+    if (const std::string problem = prepareOutputPlace(options); !problem.empty())
+        return cli::failure("OUT: " + problem);
+    return {};
+}
+
+// What the output holds after `drawn` frames: the file, or the frames; a
+// segment is there whole or not at all.
+std::string outputHolds(const CaptureOptions& options, int64_t drawn, bool dropped) {
+    if (options.segment()) return dropped ? "no segment written" : options.out + " holds the whole segment";
     if (options.video != VideoCodec::Png) return options.out + " holds the first " + std::to_string(drawn) + " frames";
     if (drawn == 0) return "no frame was written";
     return options.out + " holds " + cli::frameFileName(0) + " to " + cli::frameFileName(drawn - 1);
@@ -88,8 +128,6 @@ bool loadSound(Soundtrack* soundtrack, const Soundtrack** sound, const char* wit
 }
 
 int join(const CaptureOptions& options) {
-    for (const std::string& file : options.segmentFiles)
-        if (!fs::is_regular_file(file)) return fail("the segment " + file + " does not exist");
     Soundtrack soundtrack;
     const Soundtrack* sound = nullptr;
     if (!loadSound(&soundtrack, &sound, "the film has no sound")) return 1;
@@ -106,15 +144,16 @@ int capture(const CaptureOptions& options) {
     const Soundtrack* sound = nullptr;
     if (!options.segment() && !loadSound(&soundtrack, &sound, "the video has no sound")) return 1;
     std::string error;
-    data_files::holdDamageReports();
+    data_files::holdReports();
     if (const platform::OffscreenResult opened = openCaptureEngine(options.gpu, &error);
         opened != platform::OffscreenResult::Ok) {
         fail(error);
         return platform::exitStatusFor(opened);
     }
     if (options.verbose) diagnostics::print("drawing with %s", platform::contextDescription().c_str());
-    // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld()) return 1;
+    // A data file absent, unreadable or damaged would make frames that are not
+    // the show's.
+    if (!data_files::noReportHeld()) return 1;
 
     const SectionFrames frames = sectionFrames(options);
     const MediaTags tags = options.segment() ? segmentLabel(options).tags() : MediaTags{};
@@ -122,17 +161,20 @@ int capture(const CaptureOptions& options) {
     if (!pipeline.start(options, sound, frames, &error, tags)) return fail(error);
     ProgressLine progress(frames.count(), "frame");
     const int64_t drawn = captureSection(options, &pipeline, &progress, &error);
+    // A segment stopped part-way is dropped before it is ever under its name.
+    const bool dropped = options.segment() && (!error.empty() || stop_request::requested());
     std::string writeError;
-    const bool written = pipeline.finish(&writeError);
+    bool written = false;
+    if (dropped) pipeline.abandon();
+    else written = pipeline.finish(&writeError);
     progress.finish(drawn);
-    const bool whole = error.empty() && written && !stop_request::requested();
-    if (options.segment() && !whole) removeQuietly(options.out);
     if (!error.empty()) return fail(error);
-    if (!written) {
-        if (options.video == VideoCodec::Png) writeError += "; " + outputHolds(options, pipeline.framesWritten());
+    if (!written && !dropped) {
+        if (options.video == VideoCodec::Png)
+            writeError += "; " + outputHolds(options, pipeline.framesWritten(), dropped);
         return fail(writeError);
     }
-    if (stop_request::requested()) return interrupted(outputHolds(options, drawn));
+    if (stop_request::requested()) return interrupted(outputHolds(options, drawn, dropped));
     return 0;
 }
 
@@ -143,10 +185,7 @@ int main(int argc, char** argv) {
     stop_request::install(stop_request::Mode::kBetweenSteps);
     CaptureOptions options;
     cli::Outcome outcome = parseCaptureCommandLine(cli::arguments(argc, argv), &options);
-    if (outcome.run()) {
-        if (const std::string problem = prepareOutputPlace(options); !problem.empty())
-            outcome = cli::failure("OUT: " + problem);
-    }
+    if (outcome.run()) outcome = checkPlaces(options);
     if (!outcome.run()) return cli::finish(outcome);
     if (options.check) return 0;
     // Paths are the caller's; the program then works in its data folder.

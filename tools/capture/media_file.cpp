@@ -3,6 +3,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/hash.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -54,6 +56,50 @@ AVPixelFormat pixelFormatFor(VideoCodec codec) {
     }
 }
 
+PictureChecksum::PictureChecksum() {
+    av_hash_alloc(&context_, "murmur3");
+    av_hash_init(context_);
+}
+
+PictureChecksum::~PictureChecksum() { av_hash_freep(&context_); }
+
+void PictureChecksum::add(const AVPacket& picture) {
+    uint8_t size[8];
+    AV_WB64(size, uint64_t(picture.size));  // so bytes cannot move from one picture to the next unseen
+    av_hash_update(context_, size, sizeof size);
+    av_hash_update(context_, picture.data, size_t(picture.size));
+}
+
+std::string PictureChecksum::finish() {
+    uint8_t hex[2 * AV_HASH_MAX_SIZE + 1] = {};
+    av_hash_final_hex(context_, hex, sizeof hex);
+    av_hash_init(context_);
+    return reinterpret_cast<const char*>(hex);
+}
+
+bool picturesChecksum(const std::string& path, std::string* sum, std::string* error) {
+    AVFormatContext* input = nullptr;
+    if (int code = avformat_open_input(&input, path.c_str(), nullptr, nullptr); code < 0) {
+        *error = "cannot read back " + path + ": " + describe(code);
+        return false;
+    }
+    PictureChecksum checksum;
+    AVPacket* packet = av_packet_alloc();
+    int code;
+    while ((code = av_read_frame(input, packet)) == 0) {
+        if (input->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) checksum.add(*packet);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    if (code != AVERROR_EOF) {
+        *error = "cannot read back " + path + ": " + describe(code);
+        return false;
+    }
+    *sum = checksum.finish();
+    return true;
+}
+
 struct MediaFile::State {
     std::string path;
     std::unique_ptr<OutputFile> output;  // the file is renamed into place once finished
@@ -66,6 +112,10 @@ struct MediaFile::State {
     AVPacket* packet = av_packet_alloc();
     AVFrame* soundFrame = av_frame_alloc();
     AVRational copiedTimeBase{0, 1};  // of coded pictures copied in: one frame
+    AVRational frameTime{0, 1};       // one frame of the video
+    std::string written;              // the file the muxer writes
+    bool checksum = false;            // the file ends with its pictures' checksum
+    int64_t pictures = 0;
     std::vector<float> pending;  // stereo samples not yet a whole encoder frame
     int64_t soundPts = 0;
 
@@ -131,6 +181,33 @@ struct MediaFile::State {
         avcodec_parameters_from_context(videoStream->codecpar, video);
         videoStream->time_base = video->time_base;
         videoStream->avg_frame_rate = video->framerate;
+        return true;
+    }
+
+    // The chapter that spans the pictures, with their checksum as its tag;
+    // the muxer writes a chapter added after the header with the trailer.
+    // The checksum is taken from the pictures as the file gives them back
+    // to a reader (the muxer may reframe them: H.264 goes in with start
+    // codes and comes out with lengths), so what a join reads is what is
+    // checked: every picture is in the file, the muxer's last cluster closed.
+    bool addChecksumChapter(std::string* error) {
+        if (int code = av_interleaved_write_frame(container, nullptr); code < 0) return failWriting(error, code);
+        if (int code = av_write_frame(container, nullptr); code < 0) return failWriting(error, code);
+        avio_flush(container->pb);
+        std::string sum;
+        if (!picturesChecksum(written, &sum, error)) return false;
+        AVChapter** chapters = static_cast<AVChapter**>(
+            av_realloc_array(container->chapters, container->nb_chapters + 1, sizeof *container->chapters));
+        if (!chapters) return fail(error, "out of memory", 0);
+        container->chapters = chapters;
+        AVChapter* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        if (!chapter) return fail(error, "out of memory", 0);
+        chapter->id = container->nb_chapters + 1;
+        chapter->time_base = frameTime;
+        chapter->end = pictures;
+        av_dict_set(&chapter->metadata, "title", "pictures", 0);
+        av_dict_set(&chapter->metadata, kPicturesChecksumTag, sum.c_str(), 0);
+        chapters[container->nb_chapters++] = chapter;
         return true;
     }
 
@@ -206,6 +283,7 @@ struct MediaFile::State {
 
     // Writes a coded packet whose times count in `timeBase` into `stream`.
     bool write(AVPacket* coded, AVRational timeBase, AVStream* stream, std::string* error) {
+        if (stream == videoStream) ++pictures;
         av_packet_rescale_ts(coded, timeBase, stream->time_base);
         coded->stream_index = stream->index;
         if (int written = av_interleaved_write_frame(container, coded); written < 0)
@@ -225,11 +303,13 @@ bool MediaFile::open(const std::string& path, const char* containerName, const V
     if (!s.output->create(error)) return false;
     // The muxer knows only the temporary name: the mp4 muxer reopens its
     // file by name to move the index to the front.
-    const std::string& temporary = s.output->handOverName();
+    const std::string& temporary = s.written = s.output->handOverName();
     if (int code = avformat_alloc_output_context2(&s.container, nullptr, containerName, temporary.c_str()); code < 0)
         return s.fail(error, "cannot make the container", code);
     for (const auto& [name, value] : tags) av_dict_set(&s.container->metadata, name.c_str(), value.c_str(), 0);
     if (video && !s.openVideo(*video, error)) return false;
+    if (video) s.frameTime = {1, video->fps};
+    s.checksum = video && video->checksum;
     if (sound.sampleRate > 0 && !s.openSound(sound, error)) return false;
     if (int code = avio_open(&s.container->pb, temporary.c_str(), AVIO_FLAG_WRITE); code < 0)
         return s.failWriting(error, code);
@@ -265,6 +345,7 @@ bool MediaFile::finish(std::string* error) {
     if (!s.pending.empty() && !s.encodeSound(int(s.pending.size() / 2), error)) return false;
     if (s.sound && !s.send(s.sound, s.soundStream, nullptr, error)) return false;
     if (s.video && !s.send(s.video, s.videoStream, nullptr, error)) return false;
+    if (s.checksum && !s.addChecksumChapter(error)) return false;
     if (int code = av_write_trailer(s.container); code < 0) return s.failWriting(error, code);
     avio_flush(s.container->pb);  // closing reports no write error, so look before
     if (s.container->pb->error < 0) return s.failWriting(error, s.container->pb->error);

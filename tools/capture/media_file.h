@@ -3,9 +3,9 @@
 // BT.709 limited-range 4:2:0, or lossless FFV1 in 8-bit RGB; or coded
 // pictures copied from another file as they are) and a sound stream (AAC,
 // FLAC or 16-bit PCM) fed with interleaved stereo float, and the file's own
-// tags. Every failure, a full disk included, comes back as a message. The
-// file is written whole or not at all (program/output_file.h): it appears
-// under its name once finished, and a failed or abandoned one is removed.
+// tags (and, on request, the checksum of its coded pictures). Every failure, a full disk included, comes back as a
+// message. The file is written whole or not at all (program/output_file.h): it appears under its name once finished,
+// and a failed or abandoned one is removed.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,7 @@ extern "C" {
 
 struct AVCodecParameters;
 struct AVFrame;
+struct AVHashContext;
 struct AVPacket;
 
 struct VideoSettings {
@@ -30,7 +31,36 @@ struct VideoSettings {
     // Set: no encoder; pictures coded as these parameters say are copied in
     // (writeCodedPicture), at `fps`.
     const AVCodecParameters* copiedFrom = nullptr;
+    // Set (Matroska only): the file ends with the checksum of its coded
+    // pictures, as a segment carries it for the join to check.
+    bool checksum = false;
 };
+
+// Where a file's picture checksum stands: this tag of the chapter that
+// spans its pictures, written last, once the pictures are known.
+inline constexpr char kPicturesChecksumTag[] = "VELTRANO_PICTURES";
+
+// The checksum of coded pictures: a hash over each picture's size and
+// bytes, as a reader of the file gets them, in their order in the file
+// (Murmur3, fast enough to cost a join nothing), in hex.
+class PictureChecksum {
+public:
+    PictureChecksum();
+    ~PictureChecksum();
+    PictureChecksum(const PictureChecksum&) = delete;
+    PictureChecksum& operator=(const PictureChecksum&) = delete;
+
+    void add(const AVPacket& picture);
+    // The checksum of the pictures added; the sum starts again.
+    std::string finish();
+
+private:
+    AVHashContext* context_ = nullptr;
+};
+
+// The checksum of the video pictures of the file at path, read back; false
+// with the reason when it cannot be read.
+bool picturesChecksum(const std::string& path, std::string* sum, std::string* error);
 
 // Name and value of each of a file's own tags.
 using MediaTags = std::vector<std::pair<std::string, std::string>>;

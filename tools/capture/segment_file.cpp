@@ -7,6 +7,7 @@ extern "C" {
 
 #include <cstdio>
 
+#include "assets/data_files.h"
 #include "capture_session.h"
 #include "cli/command_line.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr char kPartTag[] = "VELTRANO_SEGMENT", kSectionTag[] = "VELTRANO_SECTION", kFpsTag[] = "VELTRANO_FPS",
                kSizeTag[] = "VELTRANO_SIZE", kCodecTag[] = "VELTRANO_CODEC", kBuildTag[] = "VELTRANO_BUILD",
-               kFramesTag[] = "VELTRANO_FRAMES";
+               kDataTag[] = "VELTRANO_DATA", kFramesTag[] = "VELTRANO_FRAMES";
 
 std::string codecDescription(const CaptureOptions& options) {
     if (options.video != VideoCodec::H264) return "ffv1";
@@ -43,14 +44,22 @@ bool readPair(const char* text, char separator, int64_t* a, int64_t* b) {
 std::string buildIdentity() { return cli::versionLine("veltrano") + ", assets " VELTRANO_ASSETS_ID; }
 
 SegmentLabel segmentLabel(const CaptureOptions& options) {
-    return {options.part,  options.parts,  options.from,   options.to,       options.fps,
-            options.width, options.height, codecDescription(options), buildIdentity(), sectionFrames(options)};
+    return {options.part,          options.parts,
+            options.from,          options.to,
+            options.fps,           options.width,
+            options.height,        codecDescription(options),
+            buildIdentity(),       data_files::loadedDataIdentity(),
+            sectionFrames(options)};
 }
 
 MediaTags SegmentLabel::tags() const {
-    return {{kPartTag, pair(part, "/", parts)},        {kSectionTag, pair(from, "-", to)},
-            {kFpsTag, std::to_string(fps)},            {kSizeTag, pair(width, "x", height)},
-            {kCodecTag, codec},                        {kBuildTag, build},
+    return {{kPartTag, pair(part, "/", parts)},
+            {kSectionTag, pair(from, "-", to)},
+            {kFpsTag, std::to_string(fps)},
+            {kSizeTag, pair(width, "x", height)},
+            {kCodecTag, codec},
+            {kBuildTag, build},
+            {kDataTag, data},
             {kFramesTag, pair(frames.first, "-", frames.end)}};
 }
 
@@ -63,6 +72,8 @@ std::string SegmentLabel::differenceFrom(const SegmentLabel& other) const {
         return "--size " + pair(width, "x", height) + ", not " + pair(other.width, "x", other.height);
     if (codec != other.codec) return "the codec " + codec + ", not " + other.codec;
     if (build != other.build) return "another build (" + build + ", not " + other.build + ")";
+    if (data != other.data)
+        return "drawn from other data files (shaders, noise volume or packs: " + data + ", not " + other.data + ")";
     return "";
 }
 
@@ -87,20 +98,31 @@ bool SegmentReader::open(const std::string& path, std::string* error) {
         const AVDictionaryEntry* entry = av_dict_get(container->metadata, name, nullptr, 0);
         return entry ? entry->value : nullptr;
     };
+    // Written last, with the chapter that spans the pictures.
+    const AVDictionaryEntry* checksum = nullptr;
+    for (unsigned i = 0; i < container->nb_chapters && !checksum; ++i)
+        checksum = av_dict_get(container->chapters[i]->metadata, kPicturesChecksumTag, nullptr, 0);
     int64_t part = 0, parts = 0, fps = 0, width = 0, height = 0;
     SegmentLabel& l = label_;
-    const bool tagged = readPair(tag(kPartTag), '/', &part, &parts) && readPair(tag(kSectionTag), '-', &l.from, &l.to) &&
+    const bool tagged = readPair(tag(kPartTag), '/', &part, &parts) &&
+                        readPair(tag(kSectionTag), '-', &l.from, &l.to) &&
                         readPair(tag(kSizeTag), 'x', &width, &height) &&
                         readPair(tag(kFramesTag), '-', &l.frames.first, &l.frames.end) && tag(kFpsTag) &&
                         std::sscanf(tag(kFpsTag), "%lld", reinterpret_cast<long long*>(&fps)) == 1 && tag(kCodecTag) &&
-                        tag(kBuildTag);
+                        tag(kBuildTag) && tag(kDataTag);
     if (!tagged || container->nb_streams != 1) {
         *error = notOne;
         return false;
     }
+    if (!checksum) {
+        *error = path + " has no checksum of its pictures, which a segment carries at its end: it is cut short";
+        return false;
+    }
+    checksum_ = checksum->value;
     l.part = int(part), l.parts = int(parts), l.fps = int(fps), l.width = int(width), l.height = int(height);
     l.codec = tag(kCodecTag);
     l.build = tag(kBuildTag);
+    l.data = tag(kDataTag);
     const AVCodecParameters* stream = parameters();
     const bool consistent = l.parts >= 1 && l.part >= 1 && l.part <= l.parts && l.fps >= 1 &&
                             stream->codec_type == AVMEDIA_TYPE_VIDEO && stream->codec_id == codecId(l.codec) &&
@@ -119,13 +141,17 @@ int SegmentReader::reorderDelay() const { return parameters()->video_delay; }
 
 bool SegmentReader::next(AVPacket* packet, std::string* error) {
     const int code = av_read_frame(input_->container, packet);
-    if (code == AVERROR_EOF) return false;
+    if (code == AVERROR_EOF) {
+        intact_ = read_.finish() == checksum_;
+        return false;
+    }
     if (code < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(code, text, sizeof text);
         *error = path_ + ": " + text;
         return false;
     }
+    read_.add(*packet);
     av_packet_rescale_ts(packet, input_->container->streams[0]->time_base, AVRational{1, label_.fps});
     packet->duration = 1;
     return true;

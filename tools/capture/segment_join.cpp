@@ -77,6 +77,10 @@ bool copyPictures(SegmentReader& segment, int64_t offset, MediaFile* media, Sect
     if (count != expected)
         return fail(error, segment.path() + " holds " + std::to_string(count) + " pictures, not its " +
                                std::to_string(expected) + (count < expected ? ": it is cut short" : ""));
+    if (!segment.picturesIntact())
+        return fail(error, segment.path() +
+                               ": its pictures are damaged (their checksum is not the one the segment "
+                               "was written with)");
     return true;
 }
 

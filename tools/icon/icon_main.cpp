@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     app.add_option("OUT", outPath, "the icon to write (PNG)")->required();
     cli::Outcome outcome = cli::parse(app, cli::arguments(argc, argv));
     if (outcome.run()) {
-        const std::string problem = cli::fileOutputProblem(outPath);
+        const std::string problem = cli::fileOutputProblem(outPath, cli::kBuildStepReplaces);
         if (!problem.empty()) outcome = cli::failure(problem);
     }
     if (!outcome.run()) return cli::finish(outcome);

@@ -1,4 +1,4 @@
-// veltrano-meshview NAME OUT.png [--eye X,Y,Z] [--models FILE] [--textures FILE]
+// veltrano-meshview NAME OUT.png [--eye X,Y,Z] [--models FILE] [--textures FILE] [--overwrite]
 // Renders one mesh of the model pack, textured with its own texture from the
 // texture pack when that has it and lit from the camera's side, from four
 // angles into one 800 x 600 picture, so a person can judge the model. With
@@ -42,7 +42,7 @@ struct Options {
     std::string models = VELTRANO_DEFAULT_MODEL_PACK;
     std::string textures = VELTRANO_DEFAULT_TEXTURE_PACK;
     std::string eyeText;
-    bool inside = false, list = false;
+    bool inside = false, list = false, overwrite = false;
     float eye[3] = {0, 0, 0};
     cli::GpuChoice gpu;
 };
@@ -53,6 +53,7 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
     app.add_option("NAME", options->name, "the mesh's name (see --list)");
     app.add_option("OUT", options->output, "the PNG file to write");
     app.add_flag("--list", options->list, "print the names of the pack's meshes and stop");
+    app.add_flag("--overwrite", options->overwrite, "replace OUT if it is already there");
     app.add_option("--eye", options->eyeText, "stand inside at X,Y,Z (model units) and look out four ways");
     app.add_option("--models", options->models, "the model pack")->capture_default_str();
     app.add_option("--textures", options->textures, "the texture pack")->capture_default_str();
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
         if (models.empty()) outcome = cli::failure("--models: cannot read " + options.models);
     }
     if (outcome.run() && !options.list) {
-        const std::string problem = cli::fileOutputProblem(options.output);
+        const std::string problem = cli::fileOutputProblem(options.output, options.overwrite);
         if (!problem.empty()) outcome = cli::failure("OUT: " + problem);
     }
     if (outcome.run()) {  // names need no GL: checked before any window opens

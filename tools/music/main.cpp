@@ -44,7 +44,7 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
     // Each file holds the format its name says.
     if (const std::string problem = cli::extensionProblem(output.name, *output.path, {output.extension}); !problem.empty())
       return cli::usageError(problem);
-    if (const std::string problem = cli::fileOutputProblem(*output.path); !problem.empty())
+    if (const std::string problem = cli::fileOutputProblem(*output.path, cli::kBuildStepReplaces); !problem.empty())
       return cli::failure(std::string(output.name) + ": " + problem);
   }
   return {};

@@ -50,7 +50,7 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
     int64_t written = 0;
     while (written < count && !stop_request::requested()) {
         const int64_t time = options.frameTime(written);
-        if (written == 0) playPreRoll(time, options.carryGrid());
+        if (written == 0 && !playPreRoll(time, options.carryGrid())) break;
         if (!writeFrame(folder + "/" + cli::frameFileName(written), renderer.renderFrame(time))) {
             diagnostics::print("stopped after %lld of %lld frames; %s", static_cast<long long>(written),
                                static_cast<long long>(count), framesHeld(folder, written).c_str());
@@ -67,13 +67,21 @@ int renderRange(OfflineRenderer& renderer, const RenderOptions& options, const s
     return stop_request::exitStatus();
 }
 
+int nothingWritten() {
+    diagnostics::print("interrupted by %s; nothing was written", stop_request::signalName());
+    return stop_request::exitStatus();
+}
+
 // One file, unless a stop was asked for during the start-up or the drawing.
 int renderOne(const std::string& out, const png::Image& frame) {
-    if (stop_request::requested()) {
-        diagnostics::print("interrupted by %s; nothing was written", stop_request::signalName());
-        return stop_request::exitStatus();
-    }
+    if (stop_request::requested()) return nothingWritten();
     return writeFrame(out, frame) ? 0 : 1;
+}
+
+// The frame at `time` after its pre-roll, which a stop request cuts short.
+int renderSingle(OfflineRenderer& renderer, const std::string& out, int64_t time) {
+    if (!playPreRoll(time)) return nothingWritten();
+    return renderOne(out, renderer.renderFrame(time));
 }
 
 }  // namespace
@@ -89,7 +97,7 @@ int main(int argc, char** argv) {
     const std::string out = options.out.empty() ? "" : std::filesystem::absolute(options.out).string();
     const std::string folder = options.outDir.empty() ? "" : std::filesystem::absolute(options.outDir).string();
     if (!enterProgramFolder()) diagnostics::print("cannot enter the program's folder");
-    data_files::holdDamageReports();
+    data_files::holdReports();
     OfflineRenderer renderer;
     std::string error;
     if (const platform::OffscreenResult opened = renderer.open(options.gpu, options.width, options.height, &error);
@@ -98,12 +106,13 @@ int main(int argc, char** argv) {
         return platform::exitStatusFor(opened);
     }
     if (options.verbose) diagnostics::print("drawing with %s", platform::contextDescription().c_str());
-    // A damaged data file would make frames that are not the show's.
-    if (!data_files::noDamageHeld()) return 1;
+    // A data file absent, unreadable or damaged would make frames that are not
+    // the show's.
+    if (!data_files::noReportHeld()) return 1;
     if (options.timings) printTimings();
     switch (options.mode) {
         case RenderOptions::kLoadingScreen: return renderOne(out, renderer.loadingFrame());
-        case RenderOptions::kSingle: playPreRoll(options.time); return renderOne(out, renderer.renderFrame(options.time));
+        case RenderOptions::kSingle: return renderSingle(renderer, out, options.time);
         case RenderOptions::kRange: return renderRange(renderer, options, folder);
     }
     return 1;

@@ -10,9 +10,9 @@ namespace {
 
 constexpr char kDescription[] =
     "Renders frames of the show, headless, into PNG files (800 x 600 unless --size).\n"
-    "  veltrano-render --time TIME --out FILE.png\n"
+    "  veltrano-render --time TIME --out FILE.png [--overwrite]\n"
     "  veltrano-render --from TIME --to TIME (--step MS | --fps N) --out-dir DIR [--overwrite]\n"
-    "  veltrano-render --loading-screen --out FILE.png\n"
+    "  veltrano-render --loading-screen --out FILE.png [--overwrite]\n"
     "Times are DemoTimes, 0 to 203000 ms (the end of the show): milliseconds,\n"
     "m:ss.mmm, a scene's name (its start; veltrano --list-scenes names them) or\n"
     "NAME+TIME, a time into the scene (bubbles+2500, bubbles+0:02.500).\n"
@@ -26,8 +26,7 @@ constexpr char kDescription[] =
 // Which of the three forms the given options make, or a usage error.
 cli::Outcome chooseMode(const CLI::App& app, RenderOptions* options) {
     auto given = [&](const char* name) { return app.count(name) > 0; };
-    const bool range = given("--from") || given("--to") || given("--step") || given("--fps") || given("--out-dir") ||
-                       given("--overwrite");
+    const bool range = given("--from") || given("--to") || given("--step") || given("--fps") || given("--out-dir");
     const int forms = int(given("--time")) + int(range) + int(given("--loading-screen"));
     if (forms == 0) return cli::usageError("say what to render: --time, a range (--from, --to) or --loading-screen");
     if (forms > 1)
@@ -89,7 +88,8 @@ cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOpti
         ->check(cli::wholeNumber(1, 1000));
     app.add_option("--out", options->out, "the PNG file of one frame");
     app.add_option("--out-dir", options->outDir, "the folder of a range's frames (made if missing)");
-    app.add_flag("--overwrite", options->overwrite, "replace the frames an earlier range left in --out-dir");
+    app.add_flag("--overwrite", options->overwrite,
+                 "replace an --out file already there, or the frames an earlier range left in --out-dir");
     app.add_flag("--loading-screen")->description("render the picture shown while the show loads");
     app.add_flag("--timings", options->timings, "print how long each start-up step took");
     std::string size = "800x600";
@@ -106,7 +106,7 @@ cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOpti
 cli::Outcome prepareRenderOutputs(const RenderOptions& options) {
     const bool range = options.mode == RenderOptions::kRange;
     const std::string problem = range ? cli::prepareFrameFolder(options.outDir, options.overwrite)
-                                      : cli::fileOutputProblem(options.out);
+                                      : cli::fileOutputProblem(options.out, options.overwrite);
     if (problem.empty()) return {};
     return cli::failure((range ? "--out-dir: " : "--out: ") + problem);
 }

@@ -17,7 +17,7 @@ struct RenderOptions {
     int64_t step = 0;                // kRange: milliseconds between frames, or
     int64_t fps = 0;                 //         frames per second
     std::string out, outDir;
-    bool overwrite = false;          // kRange: replace the frames already in outDir
+    bool overwrite = false;  // replace the file out, or the frames already in outDir
     bool timings = false;
     int width = 800, height = 600;   // the picture, 4:3 in the largest centred rectangle
     cli::GpuChoice gpu;              // the GL device that draws
@@ -35,7 +35,7 @@ struct RenderOptions {
 // Parses args (without the program's name) into options.
 cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options);
 
-// Checks and prepares the outputs (makes the range's folder, refusing or,
-// with --overwrite, clearing the frames of an earlier sequence there): a
-// failure naming the argument, or a run outcome.
+// Checks and prepares the outputs (makes the range's folder; refuses a file
+// or the frames of an earlier sequence already there or, with --overwrite,
+// clears those frames): a failure naming the argument, or a run outcome.
 cli::Outcome prepareRenderOutputs(const RenderOptions& options);

@@ -1,9 +1,10 @@
-// veltrano-shader-views [--show-assets] RUN-DIR OUT-DIR: loads the show's
-// shader pack from RUN-DIR as the show does (its shaders.log goes where every
-// program keeps its logs, see platform/program_folders.h) and writes one PNG
-// per program, drawn as its scene draws it, to OUT-DIR/<program>.png. The
-// textures are generated stand-ins, or with --show-assets the show's own
-// (the embedded texture pack and GFX/GFX.DAT).
+// veltrano-shader-views [--show-assets] [--overwrite] RUN-DIR OUT-DIR:
+// loads the show's shader pack from RUN-DIR as the show does (its
+// shaders.log goes where every program keeps its logs, see
+// platform/program_folders.h) and writes one PNG per program, drawn as its
+// scene draws it, to OUT-DIR/<program>.png. The textures are generated
+// stand-ins, or with --show-assets the show's own (the embedded texture
+// pack and GFX/GFX.DAT).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,18 +25,25 @@ constexpr char kProgram[] = "veltrano-shader-views";
 
 struct Options {
     std::string runDir, outDir;
-    bool showAssets = false;
+    bool showAssets = false, overwrite = false;
     cli::GpuChoice gpu;
 };
 
+// "<program>.png" of a view.
+std::string pictureName(const shaderviews::View& view) {
+    return std::filesystem::path(view.program).filename().string() + ".png";
+}
+
 // The command line, then the folders: the run folder must hold the shader
-// list, the output folder is made (never over a file) before any drawing.
+// list, the output folder is made (never over a file) before any drawing,
+// and pictures of an earlier run there are replaced only with --overwrite.
 cli::Outcome parseArguments(const std::vector<std::string>& args, Options* options) {
     CLI::App app("Draws every GLSL program of the show into OUT-DIR/<program>.png.", kProgram);
     app.add_flag("--show-assets", options->showAssets, "draw on the show's own textures, not generated stand-ins");
     cli::addGpuOption(app, &options->gpu);
     app.add_option("RUN-DIR", options->runDir, "the show's run folder (with shaders.cfg)")->required();
     app.add_option("OUT-DIR", options->outDir, "the folder for the pictures (made if missing)")->required();
+    app.add_flag("--overwrite", options->overwrite, "replace the pictures an earlier run left in OUT-DIR");
     const cli::Outcome parsed = cli::parse(app, args);
     if (!parsed.run()) return parsed;
     std::error_code error;
@@ -43,7 +51,9 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
         return cli::failure("RUN-DIR: '" + options->runDir + "' is not a folder");
     if (!std::filesystem::exists(std::filesystem::path(options->runDir) / "shaders.cfg", error))
         return cli::failure("RUN-DIR: '" + options->runDir + "' has no shaders.cfg (is it the show's run folder?)");
-    const std::string problem = cli::makeFolder(options->outDir);
+    std::vector<std::string> pictures;
+    for (const shaderviews::View& view : shaderviews::allViews()) pictures.push_back(pictureName(view));
+    const std::string problem = cli::prepareFolderFor(options->outDir, options->overwrite, pictures);
     return problem.empty() ? cli::Outcome{} : cli::failure("OUT-DIR: " + problem);
 }
 
@@ -73,7 +83,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const shaderviews::View& view : shaderviews::allViews()) {
         shaderviews::renderView(view, shaderLibrary, textures);
-        const std::string path = (outDir / (std::filesystem::path(view.program).filename().string() + ".png")).string();
+        const std::string path = (outDir / pictureName(view)).string();
         if (!png::write(path, shaderviews::captureScreen(), &error)) {
             diagnostics::print("%s", error.c_str());
             ++failures;

@@ -44,7 +44,7 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
     if (options->output.empty() && options->input.empty()) return cli::usageError("give --output PACK or --input PACK");
     if (!options->input.empty() && options->sheet.empty()) return cli::usageError("--input needs --contact-sheet PNG");
     for (const std::string* path : {&options->output, &options->sheet}) {
-        const std::string problem = path->empty() ? "" : cli::fileOutputProblem(*path);
+        const std::string problem = path->empty() ? "" : cli::fileOutputProblem(*path, cli::kBuildStepReplaces);
         if (!problem.empty()) return cli::failure(problem);
     }
     return {};
