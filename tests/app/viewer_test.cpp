@@ -412,7 +412,7 @@ TEST(PreRollStopTest, AStopRequestEndsThePreRollBeforeItsNextFrame) {
     EXPECT_EXIT(
         {
             stop_request::install(stop_request::Mode::kBetweenSteps);
-            showRenderer();
+            showRendererInAWindow();
             StopDuringPreRoll seen;
             bool finished = true;
             {

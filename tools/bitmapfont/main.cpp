@@ -40,7 +40,7 @@ cli::Outcome parseArguments(const std::vector<std::string>& args, Options* optio
     const cli::Outcome parsed = cli::parse(app, args);
     if (!parsed.run()) return parsed;
     if (!isIdentifier(options->name)) return cli::usageError("--name: '" + options->name + "' is not a C++ name");
-    if (const std::string problem = cli::fileOutputProblem(options->output); !problem.empty())
+    if (const std::string problem = cli::fileOutputProblem(options->output, cli::kBuildStepReplaces); !problem.empty())
         return cli::failure("OUT: " + problem);
     return {};
 }
