@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "assets/texture_bank.h"
-#include "frame/random_tables.h"
 #include "math/camera.h"
+#include "math/random_tables.h"
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"
 #include "meshes/shapes.h"

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "assets/texture_bank.h"
-#include "frame/random_tables.h"
 #include "math/camera.h"
+#include "math/random_tables.h"
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/camera_shake.h"
