@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_loop.h"
 #include "app/music_player.h"
+#include "app/show_steps.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "timeline/gl_window.h"
