@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/output_places.h"
+#include "cli/wording.h"
 
 namespace cli {
 
@@ -91,13 +92,6 @@ Outcome parseOutputFile(const std::string& program, const std::string& descripti
     if (!parsed.run()) return parsed;
     const std::string problem = fileOutputProblem(*path);
     return problem.empty() ? Outcome{} : failure(problem);
-}
-
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    return text;
 }
 
 Outcome usageError(const std::string& problem) { return {Outcome::kUsageError, problem}; }

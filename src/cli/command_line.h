@@ -52,9 +52,6 @@ Outcome failure(const std::string& problem);
 // problem" to stderr) and returns the exit status: 0 print, 2 usage, 1 failure.
 int finish(const std::string& program, const Outcome& outcome);
 
-// "a, b or c": names in a message.
-std::string listed(const std::vector<std::string>& names);
-
 // Validators whose messages say what the value must be.
 CLI::Validator wholeNumber(long long lo, long long hi);
 CLI::Validator realNumber(double lo, double hi);
