@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "cli/help_format.h"
 #include "cli/output_places.h"
 #include "cli/wording.h"
 
@@ -67,6 +68,7 @@ std::string unknownSubcommand(CLI::App& app, const std::vector<std::string>& arg
 }  // namespace
 
 Outcome parse(CLI::App& app, const std::vector<std::string>& args) {
+    useHelpFormat(app);
     app.set_version_flag("--version", versionLine(app.get_name()));
     for (const std::string& problem : {optionTakenAsValue(app, args), unknownSubcommand(app, args)})
         if (!problem.empty()) return usageError(problem);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "support/scratch_folder.h"
@@ -88,8 +89,10 @@ TEST_F(ProgramErrors, BadArgumentsGetOneLineNamingTheProblem) {
 }
 
 // Every program answers --help and --version alone, on standard output,
-// before anything else it would need (a required argument, a display).
+// before anything else it would need (a required argument, a display). The
+// help speaks the reader's words, none of the option parser's notes.
 TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
+    const std::regex parserNotes(R"(\b(TEXT|INT|UINT|FLOAT)\b|Excludes:|Needs:|REQUIRED|:[[{])");
     for (const char* program : {RENDER_TOOL, SHADER_VIEWS_TOOL, SHADERS_TOOL, MESHVIEW_TOOL, MUSIC_TOOL, BWL_TOOL,
                                 TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL, SHOW, CAPTURE_TOOL, ICON_TOOL,
                                 CAPTURE_OVERHEAD}) {
@@ -97,6 +100,7 @@ TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
         SCOPED_TRACE(name);
         EXPECT_EQ(run(program, "--help"), 0);
         EXPECT_NE(read("out").find("Usage:"), std::string::npos);
+        EXPECT_FALSE(std::regex_search(read("out"), parserNotes)) << read("out");
         EXPECT_EQ(read("err"), "");
         EXPECT_EQ(run(program, "--version"), 0);
         EXPECT_EQ(read("out"), name + " " + VELTRANO_VERSION + "\n");

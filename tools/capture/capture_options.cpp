@@ -119,7 +119,9 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     options.preset = kDefaultPreset;
     app.add_option("OUT", options.out, "output file (.mp4 or .mkv), or a folder with --png")->required();
     app.add_option("--fps", options.fps, "frames per second")->check(cli::wholeNumber(1, 240))->capture_default_str();
-    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
+    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")
+        ->type_name("WxH")
+        ->capture_default_str();
     const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
     app.add_option("--from", options.from, "first DemoTime (included): milliseconds, m:ss.mmm or a scene name")
         ->type_name("TIME")
@@ -136,7 +138,8 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_flag("--png", png, "write frame-000000.png, frame-000001.png, ... and soundtrack.wav into the folder OUT");
     app.add_flag("--overwrite", options.overwrite, "with --png: replace the frames an earlier capture left in OUT");
     app.add_option("--segment", segment,
-                   "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
+                   "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join")
+        ->type_name("K/N");
     app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");
     app.add_option("SEGMENT", options.segmentFiles, "with --join: every segment of one capture");
     app.footer(program_folders::kHelpText);
