@@ -7,8 +7,8 @@
 
 #include "app/benchmark_figures.h"
 #include "app/benchmark_plot.h"
-#include "app/main_loop.h"
 #include "app/show_options.h"
+#include "app/show_steps.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "platform/offscreen_context.h"

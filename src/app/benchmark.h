@@ -3,7 +3,7 @@
 // can, in the window as configured, on a held clock and without music;
 // a progress line on stderr while it runs, Escape or a close request stops
 // it early. Then the table of figures on stdout and, when asked, the JSON
-// report and the plot. Depends on the main loop's frame steps, the window,
+// report and the plot. Depends on the show's shared steps, the window,
 // the clock, the frame target and the benchmark's figures and plot.
 #pragma once
 

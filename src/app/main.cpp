@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "app/show_options.h"
 #include "program/diagnostics.h"
+#include "app/show_steps.h"
 #include "program/stop_request.h"
 
 int main(int argc, char** argv) {

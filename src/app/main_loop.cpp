@@ -1,87 +1,24 @@
 #include "app/main_loop.h"
 
-#include <epoxy/gl.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "app/benchmark.h"
 #include "app/info_overlay.h"
 #include "app/music_player.h"
 #include "app/scaled_target.h"
 #include "app/show_options.h"
+#include "app/show_steps.h"
 #include "app/show_transport.h"
-#include "app/start_state.h"
-#include "app/startup.h"
 #include "draw2d/frame_target.h"
-#include "frame/demo_clock.h"
-#include "frame/demo_random.h"
 #include "frame/frame_state.h"
-#include "math/camera.h"
 #include "platform/offscreen_context.h"
-#include "platform/program_folders.h"
+#include "platform/platform.h"
 #include "program/diagnostics.h"
 #include "program/stop_request.h"
 #include "timeline/gl_window.h"
-#include "timeline/random_draws.h"
-#include "timeline/scene_windows.h"
-#include "timeline/schedule.h"
 #include "timeline/time_notation.h"
 #include "timeline/timeline.h"
-
-bool enterProgramFolder() { return program_folders::enterDataFolder(); }
-
-void startShowOnce() {
-    if (glWindow.loaded) return;
-    runStartup();
-    demoClock.calibrate();
-    demoClock.start();
-    glWindow.loaded = 1;
-}
-
-void drawFrameAt(int64_t demoTime) {
-    heldTime::set(demoTime);
-    Timeline::runFrame();
-}
-
-namespace {
-
-int64_t scheduleStart(const char* name) {
-    for (const ScheduleEntry& entry : schedule())
-        if (std::string_view(entry.name) == name) return entry.start;
-    return 0;
-}
-
-// State the show carries from scene to scene that no frame of the pre-roll
-// would set. The soldiers field leaves the depth test passing equal depths
-// and nothing sets it back, so every frame after its first (the torus'
-// second pass among them) draws so. The underwater pool leaves the far
-// plane at 20 until the cube reflection's recap puts it back to 10, so the
-// scenes between (the ribbon tree, the blobs, the cuts) project with it.
-void setCarriedState(int64_t firstFrame) {
-    glDepthFunc(firstFrame > scheduleStart("soldiers-field") ? GL_LEQUAL : GL_LESS);
-    const bool poolPlanes =
-        firstFrame > scheduleStart("underwater-pool") && firstFrame <= scheduleStart("cube-reflection-recap");
-    camera.setFarPlane(poolPlanes ? 20 : 10);
-}
-
-}  // namespace
-
-double realMilliseconds() { return double(platform::performanceCounter()) * 1000 / platform::performanceFrequency(); }
-
-bool playPreRoll(int64_t demoTime, const FrameGrid& grid) {
-    restoreStartState();
-    setCarriedState(std::max<int64_t>(0, demoTime - PreRoll::kFrames * PreRoll::kStep));
-    for (int k = PreRoll::kFrames; k >= 1; --k) {
-        // Its frames may be slow ones: a stop is seen between them.
-        if (stop_request::requested()) return false;
-        drawFrameAt(std::max<int64_t>(0, demoTime - k * PreRoll::kStep));
-    }
-    demoRandom.seek(randomPositionAt(demoTime, grid));
-    return true;
-}
 
 namespace {
 

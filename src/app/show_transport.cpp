@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/main_loop.h"
 #include "app/music_player.h"
+#include "app/show_steps.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "frame/frame_grid.h"

@@ -4,7 +4,7 @@
 // so the show's carried state is what it would be there (its frames hidden:
 // the first frame shown is the target's), and then lets the clock run on
 // from the target (or stand there while paused); the music pauses, resumes
-// and moves with it. Depends on the clock, the main loop's pre-roll, the
+// and moves with it. Depends on the clock, the show's pre-roll, the
 // frame target, the music player, the scene windows and the window's title
 // clock.
 #pragma once

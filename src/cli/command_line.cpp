@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "cli/help_format.h"
 #include "cli/output_places.h"
 #include "program/diagnostics.h"
+#include "cli/wording.h"
 
 namespace cli {
 
@@ -68,6 +70,7 @@ std::string unknownSubcommand(CLI::App& app, const std::vector<std::string>& arg
 }  // namespace
 
 Outcome parse(CLI::App& app, const std::vector<std::string>& args) {
+    useHelpFormat(app);
     app.set_version_flag("--version", versionLine(app.get_name()));
     for (const std::string& problem : {optionTakenAsValue(app, args), unknownSubcommand(app, args)})
         if (!problem.empty()) return usageError(problem);
@@ -93,13 +96,6 @@ Outcome parseOutputFile(const std::string& program, const std::string& descripti
     if (!parsed.run()) return parsed;
     const std::string problem = fileOutputProblem(*path, kBuildStepReplaces);
     return problem.empty() ? Outcome{} : failure(problem);
-}
-
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    return text;
 }
 
 Outcome usageError(const std::string& problem) { return {Outcome::kUsageError, problem}; }

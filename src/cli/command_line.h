@@ -5,7 +5,8 @@
 // programs take (a size WxH; any parser that explains itself, such as the
 // DemoTime notation). Pure: no GL, no SDL, no engine -- the asset builders
 // link it alone. Depends on CLI11, the program's diagnostics and the
-// standard library; output_places.h checks where outputs go.
+// standard library; help_format.h makes the help text, output_places.h
+// checks where outputs go.
 #pragma once
 #include <CLI/CLI.hpp>
 
@@ -32,10 +33,11 @@ std::string versionLine(const std::string& program);
 std::vector<std::string> arguments(int argc, char** argv);
 
 // Parses args with app; --help and --version (which it adds) give kPrint
-// with their text, any CLI11 error kUsageError. Rules of every program,
-// checked first: an option that needs a value never takes the next option
-// as one ("--start --loop" is refused naming --start; "-5" is a value),
-// and a word where a subcommand must stand is named when it is none.
+// with their text (the help in the project's format, help_format.h), any
+// CLI11 error kUsageError. Rules of every program, checked first: an option
+// that needs a value never takes the next option as one ("--start --loop"
+// is refused naming --start; "-5" is a value), and a word where a
+// subcommand must stand is named when it is none.
 Outcome parse(CLI::App& app, const std::vector<std::string>& args);
 
 // A builder's whole command line: one output file, named `what`, whose
@@ -51,9 +53,6 @@ Outcome failure(const std::string& problem);
 // Prints a non-run outcome (the text to stdout, a problem as a diagnostic
 // line) and returns the exit status: 0 print, 2 usage, 1 failure.
 int finish(const Outcome& outcome);
-
-// "a, b or c": names in a message.
-std::string listed(const std::vector<std::string>& names);
 
 // Validators whose messages say what the value must be.
 CLI::Validator wholeNumber(long long lo, long long hi);

@@ -7,7 +7,7 @@
 #include <regex>
 #include <system_error>
 
-#include "cli/command_line.h"
+#include "cli/wording.h"
 #include "program/output_file.h"
 
 namespace cli {

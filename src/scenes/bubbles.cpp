@@ -12,8 +12,8 @@
 
 #include "assets/texture_bank.h"
 #include "assets/volume_texture_bank.h"
-#include "frame/random_tables.h"
 #include "math/camera.h"
+#include "math/random_tables.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/glut_shapes.h"
 #include "scenes/periodic_wrap.h"

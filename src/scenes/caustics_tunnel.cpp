@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "assets/texture_bank.h"
-#include "frame/random_tables.h"
 #include "gldraw/vertex_arrays.h"
 #include "math/camera.h"
+#include "math/random_tables.h"
 #include "meshes/billboards.h"
 #include "meshes/mesh_bank.h"
 #include "meshes/shapes.h"

@@ -1,6 +1,6 @@
 #include "timeline/random_draws.h"
 
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 #include "timeline/schedule.h"
 
 namespace {

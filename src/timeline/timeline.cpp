@@ -6,7 +6,6 @@
 #include "frame/frame_state.h"
 #include "timeline/beat_pulses.h"
 #include "timeline/gl_window.h"
-#include "timeline/scene_windows.h"
 #include "timeline/schedule.h"
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "app/main_loop.h"
 #include "app/show_options.h"
+#include "app/show_steps.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "frame/frame_state.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/info_overlay.h"
-#include "app/main_loop.h"
 #include "app/music_player.h"
+#include "app/show_steps.h"
 #include "app/show_transport.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"

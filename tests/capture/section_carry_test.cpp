@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "capture_target.h"
 #include "frame/demo_random.h"
 #include "support/show_renderer.h"

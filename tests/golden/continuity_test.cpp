@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "frame/demo_random.h"
 #include "golden_compare.h"
 #include "math/camera.h"

@@ -7,8 +7,10 @@
 #     draws the build tree's picture, also once the prefix has moved; its
 #     logs go to the state folder (or, when that cannot be made, one line
 #     says so) and no file appears under the prefix; veltrano --list-scenes
-#     works; man renders every page without warnings, and the show's lists
-#     the keys; the desktop entry validates and its icons are there.
+#     works; man renders every page without warnings, each dated by the
+#     build's date, with examples, the other programs under SEE ALSO and
+#     none of the option parser's notes, and the show's lists the keys; the
+#     desktop entry validates and its icons are there.
 #   install_test.sh package BUILD
 #     cpack -G DEB: the package's name and version (the project's), contents,
 #     dependencies and lintian's verdict, and veltrano-render run from an
@@ -45,6 +47,32 @@ expect_reference_frame() {
   run_installed "$prefix" "$state" "$prefix/bin/veltrano-render" --time $time_ms --out "$out" 2>"$out.log" ||
     { cat "$out.log"; fail "$prefix/bin/veltrano-render"; }
   cmp -s "$work/reference.png" "$out" || fail "$out differs from the build tree's frame at $time_ms ms"
+}
+
+# Every page: dated by the build's date, with examples and the other
+# programs under SEE ALSO, and no option-parser notes (TEXT, INT:[0..63],
+# Excludes: ...) in its text; the renderer's three forms on three lines.
+check_manual_pages() {
+  local folder=$1 epoch month programs
+  epoch=$(sed -n 's/^set(CPACK_VELTRANO_SOURCE_DATE_EPOCH "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+  month=$(LC_ALL=C TZ=UTC date -d "@$epoch" '+%B %Y')
+  programs=$(cd "$folder" && ls | sed 's/\.1\.gz$//')
+  for page in "$folder"/*.1.gz; do
+    local name text
+    name=$(basename "$page" .1.gz)
+    zcat "$page" | grep -q "^\.TH .* \"$month\" " || fail "$name's page is not dated $month (the build's date, $epoch)"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page")
+    grep -q '^EXAMPLES$' <<<"$text" || fail "$name's page has no examples"
+    grep -A3 '^EXAMPLES$' <<<"$text" | grep -q "^ *$name " || fail "$name's page's first example does not run $name"
+    for other in $programs; do
+      [ "$other" = "$name" ] || grep -A1 '^SEE ALSO$' <<<"$text" | grep -q "$other(1)" ||
+        fail "$name's page does not name $other under SEE ALSO"
+    done
+    ! grep -nE '\b(TEXT|INT|UINT|FLOAT)\b|Excludes:|Needs:|REQUIRED|:[[{]' <<<"$text" ||
+      fail "$name's page shows the option parser's notes (above)"
+  done
+  [ "$(LC_ALL=C.UTF-8 man -l "$folder/veltrano-render.1.gz" | sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' |
+       grep -c '^ *veltrano-render --')" -eq 3 ] || fail "the renderer's synopsis is not its three forms, a line each"
 }
 
 snapshot() { (cd "$1" && find . -printf '%p %y %s %T@\n' | sort); }
@@ -91,6 +119,7 @@ install_prefix() {
     [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man warns about $(basename "$page")"; }
   done
   zcat "$prefix/share/man/man1/veltrano.1.gz" | grep -q '^\.SH KEYS' || fail "the show's page lists no keys"
+  check_manual_pages "$prefix/share/man/man1"
   echo "manual pages: $(cd "$prefix/share/man/man1" && echo *)"
 
   desktop-file-validate "$prefix/share/applications/veltrano.desktop" || fail "the desktop entry does not validate"

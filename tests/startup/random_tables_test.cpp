@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/demo_random.h"
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 
 namespace {
 

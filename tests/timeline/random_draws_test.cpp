@@ -5,7 +5,7 @@
 // shake; hand-counted for the frame grids of 60 and 25 frames a second.
 #include <gtest/gtest.h>
 
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 #include "timeline/random_draws.h"
 
 namespace {

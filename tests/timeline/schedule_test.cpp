@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "frame/frame_state.h"
 #include "math/camera.h"
 #include "platform/platform.h"

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -308,8 +309,10 @@ TEST_F(ProgramErrors, DataFilesAbsentOrUnreadableAreRefusedBeforeAnyFrame) {
 }
 
 // Every program answers --help and --version alone, on standard output,
-// before anything else it would need (a required argument, a display).
+// before anything else it would need (a required argument, a display). The
+// help speaks the reader's words, none of the option parser's notes.
 TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
+    const std::regex parserNotes(R"(\b(TEXT|INT|UINT|FLOAT)\b|Excludes:|Needs:|REQUIRED|:[[{])");
     for (const char* program : {RENDER_TOOL, SHADER_VIEWS_TOOL, SHADERS_TOOL, MESHVIEW_TOOL, MUSIC_TOOL, BWL_TOOL,
                                 TEXPACK_TOOL, MODELPACK_TOOL, NOISEVOLUME_TOOL, BITMAPFONT_TOOL, SHOW, CAPTURE_TOOL,
                                 ICON_TOOL, CAPTURE_OVERHEAD}) {
@@ -317,6 +320,7 @@ TEST_F(ProgramErrors, HelpAndVersionGoToStandardOutput) {
         SCOPED_TRACE(name);
         EXPECT_EQ(run(program, "--help"), 0);
         EXPECT_NE(read("out").find("Usage:"), std::string::npos);
+        EXPECT_FALSE(std::regex_search(read("out"), parserNotes)) << read("out");
         EXPECT_EQ(read("err"), "");
         EXPECT_EQ(run(program, "--version"), 0);
         EXPECT_EQ(read("out"), name + " " + VELTRANO_VERSION + "\n");

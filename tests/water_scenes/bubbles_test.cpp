@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 #include "scenes/scenes.h"
 #include "shaderlib/shader_library.h"
 #include "water_scenes/water_scene_fixture.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "assets/texture_bank.h"
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 #include "meshes/mesh_bank.h"
 #include "scenes/caustics_frames.h"
 #include "scenes/scenes.h"

@@ -10,7 +10,7 @@
 #include "assets/texture_bank.h"
 #include "draw2d/frame_target.h"
 #include "frame/frame_state.h"
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 #include "meshes/mesh_bank.h"
 #include "pack_writer.h"
 #include "shaderlib/shader_library.h"

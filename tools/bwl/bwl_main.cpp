@@ -42,6 +42,7 @@ cli::Outcome parseCommand(const std::vector<std::string>& args, BwlCommand* comm
     CLI::App* encode = app.add_subcommand("encode", "PNG (grey, grey+alpha, RGB, RGBA) to BWL");
     encode->add_option("--quality", command->quality,
                        "scales the quantiser steps: smaller is finer and larger, larger coarser and smaller")
+        ->type_name("Q")
         ->check(cli::realNumber(kMinQuality, kMaxQuality))
         ->capture_default_str();
     encode->add_option("IN.png", command->in)->required();

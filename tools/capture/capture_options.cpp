@@ -121,7 +121,9 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     options.preset = kDefaultPreset;
     app.add_option("OUT", options.out, "output file (.mp4 or .mkv), or a folder with --png")->required();
     app.add_option("--fps", options.fps, "frames per second")->check(cli::wholeNumber(1, 240))->capture_default_str();
-    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
+    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")
+        ->type_name("WxH")
+        ->capture_default_str();
     const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
     app.add_option("--from", options.from,
                    "first DemoTime (included): milliseconds, m:ss.mmm, a scene name or NAME+TIME")
@@ -140,7 +142,8 @@ cli::Outcome parseCaptureCommandLine(const std::vector<std::string>& arguments, 
     app.add_flag("--overwrite", options.overwrite,
                  "replace an OUT file already there, or with --png the frames an earlier capture left in OUT");
     app.add_option("--segment", segment,
-                   "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join");
+                   "draw only part K of N near-equal parts of the section into a picture-only OUT.mkv, for --join")
+        ->type_name("K/N");
     cli::addGpuOption(app, &options.gpu);
     app.add_flag("--verbose", options.verbose, "say which GL renderer and device draw the frames");
     app.add_flag("--join", options.join, "join OUT from the SEGMENT files, in any order, adding the soundtrack");

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "capture_pipeline.h"
 #include "capture_target.h"
 #include "frame_times.h"

@@ -26,7 +26,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "assets/data_files.h"
 #include "capture_options.h"
 #include "capture_pipeline.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "app/startup.h"
 #include "assets/data_files.h"
 #include "cli/output_places.h"

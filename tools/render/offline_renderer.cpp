@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/main_loop.h"
+#include "app/show_steps.h"
 #include "draw2d/frame_target.h"
 #include "frame/demo_clock.h"
 #include "timeline/gl_window.h"

@@ -1,5 +1,6 @@
 #include "render_options.h"
 
+#include "cli/help_format.h"
 #include "cli/output_places.h"
 #include "frame/frame_grid.h"
 #include "platform/program_folders.h"
@@ -10,9 +11,6 @@ namespace {
 
 constexpr char kDescription[] =
     "Renders frames of the show, headless, into PNG files (800 x 600 unless --size).\n"
-    "  veltrano-render --time TIME --out FILE.png [--overwrite]\n"
-    "  veltrano-render --from TIME --to TIME (--step MS | --fps N) --out-dir DIR [--overwrite]\n"
-    "  veltrano-render --loading-screen --out FILE.png [--overwrite]\n"
     "Times are DemoTimes, 0 to 203000 ms (the end of the show): milliseconds,\n"
     "m:ss.mmm, a scene's name (its start; veltrano --list-scenes names them) or\n"
     "NAME+TIME, a time into the scene (bubbles+2500, bubbles+0:02.500).\n"
@@ -75,6 +73,9 @@ int64_t RenderOptions::frameTime(int64_t index) const {
 
 cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOptions* options) {
     CLI::App app(kDescription, "veltrano-render");
+    cli::setUsageForms(app, {"veltrano-render --time TIME --out FILE.png [--overwrite]",
+                             "veltrano-render --from TIME --to TIME (--step MS | --fps N) --out-dir DIR [--overwrite]",
+                             "veltrano-render --loading-screen --out FILE.png [--overwrite]"});
     app.footer(program_folders::kHelpText);
     const CLI::Validator showTime = cli::parsedNumber(parseDemoTime);
     app.add_option("--time", options->time, "render the frame at TIME")->type_name("TIME")->transform(showTime);
@@ -83,17 +84,20 @@ cli::Outcome parseRenderCommand(const std::vector<std::string>& args, RenderOpti
         ->transform(showTime);
     app.add_option("--to", options->to, "end of a range, TIME (not included)")->type_name("TIME")->transform(showTime);
     app.add_option("--step", options->step, "milliseconds between a range's frames")
+        ->type_name("MS")
         ->check(cli::wholeNumber(1, kShowEndMs));
     app.add_option("--fps", options->fps, "frames per second of a range, on the capture's grid (instead of --step)")
         ->check(cli::wholeNumber(1, 1000));
-    app.add_option("--out", options->out, "the PNG file of one frame");
-    app.add_option("--out-dir", options->outDir, "the folder of a range's frames (made if missing)");
+    app.add_option("--out", options->out, "the PNG file of one frame")->type_name("FILE.png");
+    app.add_option("--out-dir", options->outDir, "the folder of a range's frames (made if missing)")->type_name("DIR");
     app.add_flag("--overwrite", options->overwrite,
                  "replace an --out file already there, or the frames an earlier range left in --out-dir");
     app.add_flag("--loading-screen")->description("render the picture shown while the show loads");
     app.add_flag("--timings", options->timings, "print how long each start-up step took");
     std::string size = "800x600";
-    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")->capture_default_str();
+    app.add_option("--size", size, "picture size WIDTHxHEIGHT, from 320x240 to 3840x2160")
+        ->type_name("WxH")
+        ->capture_default_str();
     cli::addGpuOption(app, &options->gpu);
     app.add_flag("--verbose", options->verbose, "say which GL renderer and device draw the frames");
     const cli::Outcome parsed = cli::parse(app, args);

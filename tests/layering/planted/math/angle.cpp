@@ -1,4 +1,4 @@
-// Fixture of the layering check: a bottom room looking up to the top.
+// Fixture of the layering check: a low room looking up to the top.
 #include "frame/frame_state.h"
 #include "math/angle.h"
 #include "app/loop.h"

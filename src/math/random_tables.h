@@ -2,7 +2,7 @@
 // random sequence (scatter points for sparkles and stripes, jitter vectors
 // for bubbles and particles) and several scenes read every frame. Filled
 // once, in the start-up's fixed place, so every run draws the same values.
-// Depends on math/vec.h and the random sequence.
+// Depends on math/vec.h and the random sequence (frame/).
 #pragma once
 #include "math/vec.h"
 

@@ -1,4 +1,4 @@
-#include "frame/random_tables.h"
+#include "math/random_tables.h"
 
 #include "frame/demo_random.h"
 
