@@ -125,60 +125,44 @@ TEST(CaptureTest, ShortMp4SectionHasSoundExactlyAsLongAsThePicture) {
     expectSoundExactlyAsLongAsThePicture(media);
 }
 
-// How far a lossless frame may stray from veltrano-render's.
-struct Tolerance {
-    double outlierShare;  // of the values, differing by more than 24 levels
-    int largest;          // levels
-};
-
-// Lossless captures at 800 x 600 equal veltrano-render's frames from the
-// window: the off-screen target changes nothing, the old film's and the
-// render target's passes included, and each frame is the one of its grid
-// (at 24 fps the first frame at or after 62510 ms is frame 1501, 62541 ms;
-// a millisecond later the lava has moved).
+// Lossless captures equal veltrano-render's frames at the same size, bit
+// for bit: both draw into the same kind of off-screen framebuffer, the old
+// film's and the render target's passes included (the ribbon glow samples
+// a render texture at exact texel edges), and each frame is the one of its
+// grid (at 24 fps the first frame at or after 62510 ms is frame 1501,
+// 62541 ms; a millisecond later the lava has moved).
 TEST(CaptureTest, LosslessFramesEqualTheRenderersFrames) {
     const std::string folder = folderFor("lossless");
-    constexpr Tolerance kExact{0, 0};
-    // The ribbon glow magnifies a render texture and samples it at exact
-    // texel edges; llvmpipe stores the window's rows the other way up from
-    // a framebuffer's, so there a pixel may take the neighbouring texel.
-    // Measured: 0.15 % of the values off by more than 24, none by more than
-    // 53; drawn a millisecond late, 0.25 % and 102 (a frame late, 6.7 %).
-    constexpr Tolerance kRibbonTexelEdges{0.002, 64};
     struct Case {
         int from, fps, drawnAt;
-        Tolerance tolerance;
+        const char* size;
     } cases[] = {
-        {2000, 60, 2000, kExact},
-        {62510, 24, 62541, kExact},
-        {126000, 60, 126000, kRibbonTexelEdges},
+        {2000, 60, 2000, "800x600"},
+        {62510, 24, 62541, "800x600"},
+        {126000, 60, 126000, "800x600"},
+        {126000, 60, 126000, "640x360"},
     };
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.drawnAt) + "ms-" + std::to_string(c.fps) + "fps";
+        const std::string name = std::to_string(c.drawnAt) + "ms-" + std::to_string(c.fps) + "fps-" + c.size;
         const std::string video = folder + "/" + name + ".mkv", still = folder + "/" + name + ".png";
-        const Outcome run = capture(video + " --size 800x600 --fps " + std::to_string(c.fps) + " --from " +
+        const Outcome run = capture(video + " --size " + c.size + " --fps " + std::to_string(c.fps) + " --from " +
                                     std::to_string(c.from) + " --to " + std::to_string(c.drawnAt + 1));
         ASSERT_EQ(run.status, 0) << run.errors;
-        const std::string render = "./veltrano-render --time " + std::to_string(c.drawnAt) + " --out " + still;
+        const std::string render =
+            "./veltrano-render --time " + std::to_string(c.drawnAt) + " --size " + c.size + " --out " + still;
         ASSERT_EQ(std::system((render + " 2>/dev/null").c_str()), 0) << render;
         const DecodedMedia media = decoded(video);
         ASSERT_EQ(media.pictures.size(), 1u) << name;
         png::Image reference;
         ASSERT_TRUE(png::read(still, &reference));
         const std::vector<uint8_t>& captured = media.pictures[0];
-        ASSERT_EQ(reference.pixels.size(), captured.size());
-        size_t outliers = 0;
-        int largest = 0;
-        for (size_t i = 0; i < captured.size(); ++i) {
-            const int difference = std::abs(int(reference.pixels[i]) - int(captured[i]));
-            largest = std::max(largest, difference);
-            outliers += difference > 24;
-        }
-        if (outliers <= c.tolerance.outlierShare * double(captured.size()) && largest <= c.tolerance.largest) continue;
+        ASSERT_EQ(reference.pixels.size(), captured.size()) << name;
+        size_t differing = 0;
+        for (size_t i = 0; i < captured.size(); ++i) differing += reference.pixels[i] != captured[i];
+        if (differing == 0) continue;
         const std::string kept = folder + "/captured-" + name + ".png";
-        png::write(kept, {800, 600, 3, captured});
-        ADD_FAILURE() << name << ": " << outliers << " values differ by more than 24, the largest by " << largest
-                      << ": " << kept << " against " << still;
+        png::write(kept, {reference.width, reference.height, 3, captured});
+        ADD_FAILURE() << name << ": " << differing << " values differ: " << kept << " against " << still;
     }
 }
 
